@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+// The fluorometer reader's state, one copy for the program.
+struct ReaderState {
+    std::vector<float> ReadingRing = std::vector<float>(10, 0.0f);  // sized to ReadsToAverage at set-up
+    short RingIndex = 0;
+    short ReadCount = 0;
+    float RunningMean = 0.0f;
+    double RunningSd = 0.0;
+    std::string LastRawText;
+    float OffscaleLimit = 47.0f;
+    std::string receiveBuffer;
+    int ReadsToAverage = 10;
+    int MinimumReads = 10;
+
+    bool loopRunning = false;  // a reading step has started the loop and the step is not "&Start"
+    bool passRunning = false;  // guards against a pass inside a pass
+};
+
+}  // namespace tavo

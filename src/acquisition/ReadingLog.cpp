@@ -1,0 +1,7 @@
+#include "acquisition/ReadingLog.h"
+
+namespace tavo {
+
+void WriteLogLine(Program&) {}
+
+}  // namespace tavo

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "common/DateTime.h"
+
+namespace tavo {
+
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
+enum class Icon { None, Critical, Warning, Error };
+enum class Answer { OK, Cancel, Yes, No };
+
+// The platform seam: everything the program needs from the machine besides plain files.
+// The Qt windows, the headless scenario runner and the tests each provide one.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Modal questions and dialogs.
+    virtual Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) = 0;
+    // filter as "description|pattern"; returns the chosen path, or "" when cancelled.
+    virtual std::string OpenFileDialog(const std::string& filter, const std::string& folder) = 0;
+
+    // Printer; without an installed printer these do nothing.
+    virtual bool SelectPrinter() = 0;
+    virtual void PrinterFont(const std::string& name, int size) = 0;
+    virtual void PrintLine(const std::string& line) = 0;
+    virtual void EndDocument() = 0;
+
+    // Starts the plain-text editor on path without waiting for it.
+    virtual void StartEditor(const std::string& path) = 0;
+
+    // Repaints the windows, then blocks input and timers for ms milliseconds.
+    virtual void Pause(int ms) = 0;
+
+    // The reading-log timer.
+    virtual void StartLogTimer(int intervalMs) = 0;
+    virtual void StopLogTimer() = 0;
+    virtual bool LogTimerRunning() const = 0;
+
+    // The fluorometer's serial port. settings: "9600,n,8,1".
+    virtual bool OpenSerial(int portNumber, const std::string& settings, std::string& error) = 0;
+    virtual bool SerialIsOpen() const = 0;
+    virtual int SerialBytesWaiting() = 0;
+    virtual std::string SerialReadAll() = 0;
+    virtual void CloseSerial() = 0;
+
+    virtual DateTime Now() = 0;
+
+    // Windows by form name ("FrmMain", "frmAquire", ...).
+    virtual void ShowWindow(const std::string& form) = 0;
+    virtual void HideWindow(const std::string& form) = 0;
+    virtual void RaiseWindow(const std::string& form) = 0;
+    // The models changed outside an event of a window (a pass, a timer tick): redraw.
+    virtual void Refresh() = 0;
+
+    // Ends the program with this exit code once the current handler returns.
+    virtual void Quit(int exitCode) = 0;
+};
+
+}  // namespace tavo

@@ -1,0 +1,90 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "common/ProgramHome.h"
+#include "gui/GuiApp.h"
+#include "headless/ScriptRunner.h"
+#include "main/Demo.h"
+
+namespace {
+
+struct Options {
+    std::string home;
+    std::string drives;
+    std::string serial;
+    std::string script;
+    bool headless = false;
+    bool demo = false;
+};
+
+void Usage() {
+    std::puts(
+        "usage: tavo [--home DIR] [--drives DIR] [--serial DEVICE]\n"
+        "       tavo --headless --script FILE [--home DIR] [--drives DIR]\n"
+        "       tavo --demo\n"
+        "  --home DIR       program folder (c:\\tavo\\): default $TAVO_HOME, else ~/.local/share/tavo\n"
+        "  --drives DIR     folder of the drive letters (X:\\ is DIR/x): default $TAVO_DRIVES, else HOME/drives\n"
+        "  --serial DEVICE  the fluorometer's serial device for every port number: default $TAVO_SERIAL,\n"
+        "                   else port n is /dev/ttyS<n-1>\n"
+        "  --headless --script FILE  run a scenario script without windows and print its transcript\n"
+        "  --demo           run a whole station against the fluorometer simulator");
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&](std::string& target) {
+            if (i + 1 >= argc) return false;
+            target = argv[++i];
+            return true;
+        };
+        if (arg == "--home") {
+            if (!value(options.home)) return false;
+        } else if (arg == "--drives") {
+            if (!value(options.drives)) return false;
+        } else if (arg == "--serial") {
+            if (!value(options.serial)) return false;
+        } else if (arg == "--script") {
+            if (!value(options.script)) return false;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--demo") {
+            options.demo = true;
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            std::exit(0);
+        } else if (arg.rfind("-", 0) == 0 && arg.size() > 1 && arg.rfind("-platform", 0) != 0) {
+            std::fprintf(stderr, "tavo: unknown option %s\n", arg.c_str());
+            return false;
+        }
+    }
+    return !(options.headless && options.script.empty());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        Usage();
+        return 2;
+    }
+    if (options.demo) return tavo::RunDemo(argc, argv, options.home);
+
+    const auto home = tavo::ResolveHome(options.home);
+    std::string error;
+    if (!tavo::PrepareHome(home, error)) {
+        std::fprintf(stderr, "tavo: %s\n", error.c_str());
+        return 3;
+    }
+    const tavo::PathMapper mapper(home, tavo::ResolveDrives(options.drives, home));
+    if (options.headless) return tavo::RunScriptFile(options.script, mapper, std::cout);
+
+    tavo::WindowOptions windows{mapper, options.serial};
+    if (windows.serialDevice.empty())
+        if (const char* env = std::getenv("TAVO_SERIAL")) windows.serialDevice = env;
+    return tavo::RunWindows(argc, argv, windows);
+}

@@ -1,0 +1,306 @@
+// tavo-fluorosim: a benchtop fluorometer on a pseudo-terminal or serial device, steered by commands.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/InstrumentPort.h"
+#include "sim/ReadingGenerator.h"
+#include "sim/SimulatorCommand.h"
+
+namespace {
+
+using tavo::sim::CommandKind;
+using tavo::sim::InstrumentPort;
+using tavo::sim::ReadingGenerator;
+using tavo::sim::WriteResult;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kProgram = "tavo-fluorosim";
+
+constexpr const char* kUsage =
+    "Usage: tavo-fluorosim [--device PATH] [--interval MS] [--seed N] [--script FILE]\n"
+    "\n"
+    "Simulates a benchtop fluorometer. Writes one reading per interval, e.g.\n"
+    "\"RAW) =  1.234\" followed by CR LF, to a new pseudo-terminal (its path is\n"
+    "printed first as \"PTY /dev/pts/N\") or to the serial device PATH (9600 8N1).\n"
+    "\n"
+    "Options:\n"
+    "  --device PATH   write to this serial device instead of a pseudo-terminal\n"
+    "  --interval MS   time between readings (default 1000)\n"
+    "  --seed N        seed of the noise and the sample levels (default 1)\n"
+    "  --script FILE   run the commands in FILE first (\"wait MS\" pauses them)\n"
+    "  --help          show this text\n"
+    "\n"
+    "Commands, one per line on stdin or in the script (\"#\" starts a comment):\n"
+    "  level X         new cuvette: the reading settles on X within ~2 readings\n"
+    "  noise SD        standard deviation of the noise\n"
+    "  drift D         change of the reading per reading\n"
+    "  acid RATIO      acid added: the reading falls to level/RATIO over ~4 readings\n"
+    "  offscale        readings near 55.0 until the next level or phase\n"
+    "  broken          send the next reading broken: split in two writes 300 ms\n"
+    "                  apart, garbage for the number, or no \"RAW)\" (in turn)\n"
+    "  interval MS     time between readings\n"
+    "  phase NAME      blank, copro-low, copro-high, sample, acid, low-standard,\n"
+    "                  high-standard\n"
+    "  wait MS         hold the commands that follow from the same source\n"
+    "  quit            stop (so do SIGINT and SIGTERM; end of stdin does not)\n";
+
+struct Options {
+    std::optional<std::string> device;
+    std::optional<std::string> script;
+    long intervalMs = 1000;
+    std::uint64_t seed = tavo::sim::kDefaultSeed;
+    bool help = false;
+};
+
+template <typename Number>
+bool ParseWhole(const char* text, Number& number) {
+    const char* end = text + std::strlen(text);
+    const auto result = std::from_chars(text, end, number);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+// Empty when the arguments are fine, else what is wrong with them.
+std::string ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (option != "--device" && option != "--script" && option != "--interval" && option != "--seed")
+            return "unknown option " + option;
+        if (i + 1 >= argc) return option + " needs a value";
+        const char* value = argv[++i];
+        if (option == "--device") {
+            options.device = value;
+        } else if (option == "--script") {
+            options.script = value;
+        } else if (option == "--interval") {
+            if (!ParseWhole(value, options.intervalMs) || options.intervalMs < 1)
+                return "--interval needs a whole number of milliseconds, at least 1";
+        } else if (!ParseWhole(value, options.seed)) {
+            return "--seed needs a whole number";
+        }
+    }
+    return {};
+}
+
+// Lines waiting to run from one source (stdin or the script), held back by "wait".
+struct CommandSource {
+    std::string name;
+    std::deque<std::string> lines;
+    Clock::time_point heldUntil{};
+    int lineNumber = 0;
+};
+
+// A reading whose parts are still going out.
+struct Outgoing {
+    tavo::sim::SimReading reading;
+    std::size_t nextPart = 0;
+    Clock::time_point due{};
+    bool Busy() const { return nextPart < reading.parts.size(); }
+};
+
+struct Simulator {
+    std::unique_ptr<InstrumentPort> port;
+    ReadingGenerator generator;
+    std::chrono::milliseconds interval;
+    Clock::time_point lastReading{};
+    Clock::time_point nextReading{};
+    Outgoing outgoing;
+    WriteResult lastWrite = WriteResult::kWritten;
+    bool quit = false;
+};
+
+int signalPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const char byte = 's';
+    [[maybe_unused]] const ssize_t ignored = write(signalPipe[1], &byte, 1);
+}
+
+bool InstallStopSignals() {
+    if (pipe(signalPipe) != 0) return false;
+    fcntl(signalPipe[1], F_SETFL, fcntl(signalPipe[1], F_GETFL) | O_NONBLOCK);
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+void RunCommand(Simulator& sim, CommandSource& source, const std::string& line, Clock::time_point now) {
+    ++source.lineNumber;
+    const auto parsed = tavo::sim::ParseCommand(line);
+    if (!parsed.ok) {
+        std::cerr << kProgram << ": " << source.name << " line " << source.lineNumber << ": " << parsed.error
+                  << " (ignored)\n";
+        return;
+    }
+    const auto& command = parsed.command;
+    if (tavo::sim::ApplyToGenerator(command, sim.generator)) return;
+    const auto ms = std::chrono::milliseconds(static_cast<long>(command.number));
+    switch (command.kind) {
+        case CommandKind::kInterval:
+            sim.interval = ms;
+            sim.nextReading = std::max(now, sim.lastReading + ms);
+            break;
+        case CommandKind::kWait:
+            source.heldUntil = now + ms;
+            break;
+        case CommandKind::kQuit:
+            sim.quit = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void RunDueCommands(Simulator& sim, CommandSource& source) {
+    while (!sim.quit && !source.lines.empty()) {
+        const auto now = Clock::now();
+        if (now < source.heldUntil) return;
+        const std::string line = std::move(source.lines.front());
+        source.lines.pop_front();
+        RunCommand(sim, source, line, now);
+    }
+}
+
+void Send(Simulator& sim, const std::string& text) {
+    const WriteResult result = sim.port->Write(text);
+    if (result == WriteResult::kFailed && sim.lastWrite != WriteResult::kFailed)
+        std::cerr << kProgram << ": cannot write to " << sim.port->Path() << ": " << std::strerror(errno)
+                  << " (still trying)\n";
+    sim.lastWrite = result;
+}
+
+void SendDueOutput(Simulator& sim) {
+    const auto now = Clock::now();
+    auto& out = sim.outgoing;
+    if (out.Busy() && now >= out.due) {
+        Send(sim, out.reading.parts[out.nextPart++]);
+        out.due = now + std::chrono::milliseconds(out.reading.pauseBetweenPartsMs);
+    }
+    if (out.Busy() || now < sim.nextReading) return;
+    sim.port->DiscardInput();
+    out = Outgoing{sim.generator.Next(), 0, now};
+    Send(sim, out.reading.parts[out.nextPart++]);
+    out.due = now + std::chrono::milliseconds(out.reading.pauseBetweenPartsMs);
+    sim.lastReading = now;
+    // Keep the pace steady, but after a stall start afresh rather than catch up in a burst.
+    sim.nextReading += sim.interval;
+    if (sim.nextReading <= now) sim.nextReading = now + sim.interval;
+}
+
+int MillisecondsUntilNextEvent(const Simulator& sim, const std::vector<CommandSource*>& sources) {
+    auto wake = sim.outgoing.Busy() ? sim.outgoing.due : sim.nextReading;
+    for (const auto* source : sources) {
+        if (!source->lines.empty()) wake = std::min(wake, source->heldUntil);
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(wait, 0, 60000));
+}
+
+// Reads what stdin has; false at its end.
+bool ReadStdin(CommandSource& source, std::string& partial) {
+    char buffer[4096];
+    const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    if (count <= 0) {
+        if (!partial.empty()) source.lines.push_back(partial);
+        partial.clear();
+        return false;
+    }
+    partial.append(buffer, static_cast<std::size_t>(count));
+    std::size_t end;
+    while ((end = partial.find('\n')) != std::string::npos) {
+        source.lines.push_back(partial.substr(0, end));
+        partial.erase(0, end + 1);
+    }
+    return true;
+}
+
+bool LoadScript(const std::string& path, CommandSource& script) {
+    std::ifstream file(path);
+    if (!file) return false;
+    for (std::string line; std::getline(file, line);) script.lines.push_back(line);
+    return true;
+}
+
+// Returns the exit code.
+int Run(Simulator& sim, CommandSource& script) {
+    CommandSource input{"stdin", {}, {}, 0};
+    std::vector<CommandSource*> sources = {&script, &input};
+    std::string partial;
+    bool stdinOpen = true;
+    while (!sim.quit) {
+        for (auto* source : sources) RunDueCommands(sim, *source);
+        if (sim.quit) break;
+        SendDueOutput(sim);
+        std::vector<pollfd> watched = {{signalPipe[0], POLLIN, 0}};
+        if (stdinOpen) watched.push_back({STDIN_FILENO, POLLIN, 0});
+        const int ready = poll(watched.data(), watched.size(), MillisecondsUntilNextEvent(sim, sources));
+        if (ready < 0 && errno != EINTR) {
+            std::cerr << kProgram << ": poll: " << std::strerror(errno) << "\n";
+            return 1;
+        }
+        if (watched[0].revents != 0) return 0;
+        if (stdinOpen && watched[1].revents != 0) stdinOpen = ReadStdin(input, partial);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) {
+        std::cerr << kProgram << ": " << problem << "\n\n" << kUsage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    CommandSource script{options.script.value_or("script"), {}, {}, 0};
+    if (options.script && !LoadScript(*options.script, script)) {
+        std::cerr << kProgram << ": cannot read the script " << *options.script << "\n";
+        return 1;
+    }
+    if (!InstallStopSignals()) {
+        std::cerr << kProgram << ": cannot set up signal handling: " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    std::string error;
+    auto port = options.device ? InstrumentPort::OpenSerialDevice(*options.device, error)
+                               : InstrumentPort::OpenPseudoTerminal(error);
+    if (!port) {
+        std::cerr << kProgram << ": " << error << "\n";
+        return 1;
+    }
+    std::cout << (options.device ? "DEVICE " : "PTY ") << port->Path() << std::endl;
+
+    Simulator sim{std::move(port), ReadingGenerator(options.seed), std::chrono::milliseconds(options.intervalMs),
+                  {}, {}, {}, WriteResult::kWritten, false};
+    sim.lastReading = Clock::now();
+    sim.nextReading = sim.lastReading + sim.interval;
+    return Run(sim, script);
+}

@@ -1,0 +1,214 @@
+// Runs the built simulator and reads it through its pseudo-terminal, as the program does.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(5);
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Appends what fd has to buffer, waiting at most until deadline; false on timeout, end or error.
+bool ReadSome(int fd, std::string& buffer, Clock::time_point deadline) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, MillisecondsLeft(deadline)) <= 0) return false;
+    char chunk[256];
+    const ssize_t count = read(fd, chunk, sizeof chunk);
+    if (count <= 0) return false;
+    buffer.append(chunk, static_cast<std::size_t>(count));
+    return true;
+}
+
+// Cuts the first line ending in terminator off buffer, reading more as needed.
+std::optional<std::string> ReadLine(int fd, std::string& buffer, const std::string& terminator) {
+    const auto deadline = Clock::now() + kPatience;
+    for (;;) {
+        if (const auto end = buffer.find(terminator); end != std::string::npos) {
+            std::string line = buffer.substr(0, end + terminator.size());
+            buffer.erase(0, end + terminator.size());
+            return line;
+        }
+        if (!ReadSome(fd, buffer, deadline)) return std::nullopt;
+    }
+}
+
+class SimulatorProcess {
+public:
+    explicit SimulatorProcess(std::vector<std::string> arguments) {
+        int input[2];
+        int output[2];
+        if (pipe(input) != 0 || pipe(output) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        for (int fd : {input[0], input[1], output[0], output[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+        arguments.insert(arguments.begin(), TAVO_FLUOROSIM_PATH);
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, TAVO_FLUOROSIM_PATH, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        close(output[1]);
+        stdin_ = input[1];
+        stdout_ = output[0];
+    }
+
+    ~SimulatorProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (stdin_ >= 0) close(stdin_);
+        if (stdout_ >= 0) close(stdout_);
+    }
+
+    bool Started() const { return pid_ > 0; }
+
+    std::optional<std::string> ReadOutputLine() { return ReadLine(stdout_, output_, "\n"); }
+
+    bool Send(const std::string& command) {
+        return write(stdin_, command.data(), command.size()) == static_cast<ssize_t>(command.size());
+    }
+
+    void CloseStdin() {
+        close(stdin_);
+        stdin_ = -1;
+    }
+
+    void Signal(int number) { kill(pid_, number); }
+
+    // The exit code, or nothing if the process did not exit normally in time.
+    std::optional<int> WaitForExit() {
+        const auto deadline = Clock::now() + kPatience;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                if (WIFEXITED(status)) return WEXITSTATUS(status);
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    int stdout_ = -1;
+    std::string output_;
+};
+
+// The program's end of the line.
+class Reader {
+public:
+    Reader(const std::string& path, bool makeRaw) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+        if (fd_ >= 0 && makeRaw) {
+            termios settings{};
+            tcgetattr(fd_, &settings);
+            cfmakeraw(&settings);
+            tcsetattr(fd_, TCSANOW, &settings);
+        }
+    }
+    ~Reader() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool IsOpen() const { return fd_ >= 0; }
+    std::optional<std::string> ReadReading() { return ReadLine(fd_, buffer_, "\r\n"); }
+
+private:
+    int fd_;
+    std::string buffer_;
+};
+
+std::string SlavePath(SimulatorProcess& simulator) {
+    const auto line = simulator.ReadOutputLine();
+    if (!line || line->rfind("PTY /dev/", 0) != 0) return {};
+    return line->substr(4, line->size() - 5);
+}
+
+// A whole reading, bytes unchanged: "RAW) =" + seven characters + CR LF.
+void ExpectReading(const std::optional<std::string>& line, double& value) {
+    ASSERT_TRUE(line.has_value()) << "no reading in time";
+    ASSERT_EQ(line->size(), 15u) << *line;
+    EXPECT_EQ(line->substr(0, 6), "RAW) =");
+    char* end = nullptr;
+    const std::string number = line->substr(6, 7);
+    value = std::strtod(number.c_str(), &end);
+    EXPECT_EQ(end, number.c_str() + number.size()) << *line;
+}
+
+TEST(PtyTest, SendsWholeReadingsAndFollowsALevelCommand) {
+    SimulatorProcess simulator({"--interval", "20", "--seed", "5"});
+    ASSERT_TRUE(simulator.Started());
+    const std::string path = SlavePath(simulator);
+    ASSERT_FALSE(path.empty());
+    // Left as the simulator set it up: no echo and no CR/LF translation without help from the reader.
+    Reader reader(path, false);
+    ASSERT_TRUE(reader.IsOpen());
+
+    for (int i = 0; i < 3; ++i) {
+        double value = -1.0;
+        ASSERT_NO_FATAL_FAILURE(ExpectReading(reader.ReadReading(), value));
+        EXPECT_NEAR(value, 0.005, 0.002);  // the blank cuvette it starts with
+    }
+
+    ASSERT_TRUE(simulator.Send("level 2.5\n"));
+    bool reached = false;
+    for (int i = 0; i < 50 && !reached; ++i) {
+        double value = -1.0;
+        ASSERT_NO_FATAL_FAILURE(ExpectReading(reader.ReadReading(), value));
+        reached = std::abs(value - 2.5) < 0.002;
+    }
+    EXPECT_TRUE(reached);
+
+    ASSERT_TRUE(simulator.Send("quit\n"));
+    EXPECT_EQ(simulator.WaitForExit(), 0);
+}
+
+TEST(PtyTest, OutlivesTheReaderAndTheEndOfItsInput) {
+    SimulatorProcess simulator({"--interval", "20"});
+    ASSERT_TRUE(simulator.Started());
+    const std::string path = SlavePath(simulator);
+    ASSERT_FALSE(path.empty());
+    double value = -1.0;
+    {
+        Reader first(path, true);
+        ASSERT_NO_FATAL_FAILURE(ExpectReading(first.ReadReading(), value));
+    }
+    // Several readings fall due while nobody has the line open.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    simulator.CloseStdin();
+
+    Reader second(path, true);
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(ExpectReading(second.ReadReading(), value));
+
+    simulator.Signal(SIGTERM);
+    EXPECT_EQ(simulator.WaitForExit(), 0);
+}
+
+}  // namespace
