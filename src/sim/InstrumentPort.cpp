@@ -13,7 +13,9 @@ namespace tavo::sim {
 
 namespace {
 
-std::string Describe(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Describe(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 bool MakeRaw(int fd) {
     termios settings{};
@@ -69,7 +71,8 @@ std::unique_ptr<InstrumentPort> InstrumentPort::OpenPseudoTerminal(std::string& 
     return std::unique_ptr<InstrumentPort>(new InstrumentPort(master, path, true));
 }
 
-std::unique_ptr<InstrumentPort> InstrumentPort::OpenSerialDevice(const std::string& path, std::string& error) {
+std::unique_ptr<InstrumentPort> InstrumentPort::OpenSerialDevice(const std::string& path,
+                                                                 std::string& error) {
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         error = Describe("cannot open " + path);
@@ -87,7 +90,9 @@ std::unique_ptr<InstrumentPort> InstrumentPort::OpenSerialDevice(const std::stri
 InstrumentPort::InstrumentPort(int fd, std::string path, bool pseudoTerminal)
     : fd_(fd), path_(std::move(path)), pseudoTerminal_(pseudoTerminal) {}
 
-InstrumentPort::~InstrumentPort() { close(fd_); }
+InstrumentPort::~InstrumentPort() {
+    close(fd_);
+}
 
 bool InstrumentPort::ReaderAttached() {
     if (!pseudoTerminal_) return true;

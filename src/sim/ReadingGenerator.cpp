@@ -93,7 +93,8 @@ bool ReadingGenerator::ApplyPhase(std::string_view name) {
 
 SimReading ReadingGenerator::Next() {
     const double base = NextBase();
-    const double value = offscale_ ? kOffscaleLevel + kOffscaleSpread * Gaussian() : base + noise_ * Gaussian();
+    const double value =
+        offscale_ ? kOffscaleLevel + kOffscaleSpread * Gaussian() : base + noise_ * Gaussian();
     return Send(value);
 }
 

@@ -31,7 +31,9 @@ constexpr CommandWord kCommandWords[] = {
     {"quit", CommandKind::kQuit, Argument::kNone},
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -95,7 +97,8 @@ ParsedCommand ParseCommand(std::string_view line) {
     parsed.command.kind = found->kind;
     const std::size_t wanted = found->argument == Argument::kNone ? 1 : 2;
     if (words.size() != wanted) {
-        parsed.error = std::string(found->word) + (wanted == 1 ? " takes no argument" : " takes one argument");
+        parsed.error =
+            std::string(found->word) + (wanted == 1 ? " takes no argument" : " takes one argument");
         return parsed;
     }
     if (wanted == 2) {

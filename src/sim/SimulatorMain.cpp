@@ -298,8 +298,14 @@ int main(int argc, char** argv) {
     }
     std::cout << (options.device ? "DEVICE " : "PTY ") << port->Path() << std::endl;
 
-    Simulator sim{std::move(port), ReadingGenerator(options.seed), std::chrono::milliseconds(options.intervalMs),
-                  {}, {}, {}, WriteResult::kWritten, false};
+    Simulator sim{std::move(port),
+                  ReadingGenerator(options.seed),
+                  std::chrono::milliseconds(options.intervalMs),
+                  {},
+                  {},
+                  {},
+                  WriteResult::kWritten,
+                  false};
     sim.lastReading = Clock::now();
     sim.nextReading = sim.lastReading + sim.interval;
     return Run(sim, script);

@@ -55,9 +55,9 @@ TEST(ReadingGeneratorTest, FormatsTheValueInSevenCharactersAfterTheMarker) {
         const char* text;
     };
     const Case cases[] = {
-        {1.234, "RAW) =  1.234\r\n"},    {0.00049, "RAW) =  0.000\r\n"},  {0.0052, "RAW) =  0.005\r\n"},
-        {55.0, "RAW) = 55.000\r\n"},     {12.34567, "RAW) = 12.346\r\n"}, {-0.0004, "RAW) =  0.000\r\n"},
-        {-0.0123, "RAW) = -0.012\r\n"},  {999.9994, "RAW) =999.999\r\n"}, {12345.0, "RAW) =999.999\r\n"},
+        {1.234, "RAW) =  1.234\r\n"},   {0.00049, "RAW) =  0.000\r\n"},  {0.0052, "RAW) =  0.005\r\n"},
+        {55.0, "RAW) = 55.000\r\n"},    {12.34567, "RAW) = 12.346\r\n"}, {-0.0004, "RAW) =  0.000\r\n"},
+        {-0.0123, "RAW) = -0.012\r\n"}, {999.9994, "RAW) =999.999\r\n"}, {12345.0, "RAW) =999.999\r\n"},
         {-250.0, "RAW) =-99.999\r\n"},
     };
     for (const auto& c : cases) {

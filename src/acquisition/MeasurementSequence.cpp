@@ -1,0 +1,7 @@
+#include "acquisition/MeasurementSequence.h"
+
+namespace tavo {
+
+void PressAction(Program&) {}
+
+}  // namespace tavo

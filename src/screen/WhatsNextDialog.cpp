@@ -1,0 +1,7 @@
+#include "screen/WhatsNextDialog.h"
+
+namespace tavo {
+
+void OpenWhatsNext(Program&) {}
+
+}  // namespace tavo
