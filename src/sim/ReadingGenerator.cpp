@@ -56,11 +56,10 @@ ReadingGenerator::ReadingGenerator(std::uint64_t seed)
       lastBase_(kPhases[0].level) {}
 
 void ReadingGenerator::SetLevel(double level) {
-    const double from = offscale_ ? kOffscaleLevel : lastBase_;
     level_ = level;
     driftOffset_ = 0.0;
     offscale_ = false;
-    StartTransition(from, &kSettling);
+    StartTransition(lastBase_, &kSettling);
 }
 
 void ReadingGenerator::AddAcid(double ratio) {
@@ -106,7 +105,8 @@ double ReadingGenerator::NextBase() {
         base = target + (transitionFrom_ - target) * (*transition_)[transitionStep_];
         if (++transitionStep_ == transition_->size()) transition_ = nullptr;
     }
-    lastBase_ = base;
+    // Where the next change starts from: what the instrument showed, noise aside.
+    lastBase_ = offscale_ ? kOffscaleLevel : base;
     return base;
 }
 

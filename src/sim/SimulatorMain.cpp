@@ -198,6 +198,8 @@ void SendDueOutput(Simulator& sim) {
     if (out.Busy() && now >= out.due) {
         Send(sim, out.reading.parts[out.nextPart++]);
         out.due = now + std::chrono::milliseconds(out.reading.pauseBetweenPartsMs);
+        // A full interval after the late part, so the next reading does not ride along with it.
+        if (!out.Busy()) sim.nextReading = std::max(sim.nextReading, now + sim.interval);
     }
     if (out.Busy() || now < sim.nextReading) return;
     sim.port->DiscardInput();
