@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace tavo::sim {
 
@@ -88,31 +89,31 @@ std::unique_ptr<InstrumentPort> InstrumentPort::OpenSerialDevice(const std::stri
 }
 
 InstrumentPort::InstrumentPort(int fd, std::string path, bool pseudoTerminal)
-    : fd_(fd), path_(std::move(path)), pseudoTerminal_(pseudoTerminal) {}
+    : m_fd(fd), m_path(std::move(path)), m_pseudoTerminal(pseudoTerminal) {}
 
 InstrumentPort::~InstrumentPort() {
-    close(fd_);
+    close(m_fd);
 }
 
 bool InstrumentPort::ReaderAttached() {
-    if (!pseudoTerminal_) return true;
-    pollfd status{fd_, POLLOUT, 0};
+    if (!m_pseudoTerminal) return true;
+    pollfd status{m_fd, POLLOUT, 0};
     if (poll(&status, 1, 0) < 0) return true;
     if ((status.revents & POLLHUP) == 0) return true;
     // Throw away what the last reader left unread, so the next one starts with fresh readings.
-    tcflush(fd_, TCIOFLUSH);
+    tcflush(m_fd, TCIOFLUSH);
     return false;
 }
 
 WriteResult InstrumentPort::Write(std::string_view text) {
     if (!ReaderAttached()) return WriteResult::kNoReader;
     while (!text.empty()) {
-        const ssize_t written = write(fd_, text.data(), text.size());
+        const ssize_t written = write(m_fd, text.data(), text.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) return WriteResult::kDropped;
             // EIO on a pseudo-terminal means the reader just went away.
-            if (pseudoTerminal_ && errno == EIO) return WriteResult::kNoReader;
+            if (m_pseudoTerminal && errno == EIO) return WriteResult::kNoReader;
             return WriteResult::kFailed;
         }
         text.remove_prefix(static_cast<std::size_t>(written));
@@ -122,7 +123,7 @@ WriteResult InstrumentPort::Write(std::string_view text) {
 
 void InstrumentPort::DiscardInput() {
     char buffer[512];
-    while (read(fd_, buffer, sizeof buffer) > 0) {
+    while (read(m_fd, buffer, sizeof buffer) > 0) {
     }
 }
 

@@ -26,7 +26,7 @@ public:
     InstrumentPort& operator=(const InstrumentPort&) = delete;
 
     // The path a reader opens: the pseudo-terminal's slave, or the device.
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return m_path; }
 
     // Never blocks; text that cannot go out now is dropped, as on a real line nobody listens to.
     WriteResult Write(std::string_view text);
@@ -37,9 +37,9 @@ private:
     InstrumentPort(int fd, std::string path, bool pseudoTerminal);
     bool ReaderAttached();
 
-    int fd_;
-    std::string path_;
-    bool pseudoTerminal_;
+    int m_fd;
+    std::string m_path;
+    bool m_pseudoTerminal;
 };
 
 }  // namespace tavo::sim

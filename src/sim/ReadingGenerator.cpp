@@ -49,23 +49,23 @@ const Phase* FindPhase(std::string_view name) {
 }  // namespace
 
 ReadingGenerator::ReadingGenerator(std::uint64_t seed)
-    : noiseRng_(seed),
-      sampleRng_(seed ^ 0x5eed5a3b1e5ULL),
-      level_(kPhases[0].level),
-      noise_(kPhases[0].noise),
-      lastBase_(kPhases[0].level) {}
+    : m_noiseRng(seed),
+      m_sampleRng(seed ^ 0x5eed5a3b1e5ULL),
+      m_level(kPhases[0].level),
+      m_noise(kPhases[0].noise),
+      m_lastBase(kPhases[0].level) {}
 
 void ReadingGenerator::SetLevel(double level) {
-    level_ = level;
-    driftOffset_ = 0.0;
-    offscale_ = false;
-    StartTransition(lastBase_, &kSettling);
+    m_level = level;
+    m_driftOffset = 0.0;
+    m_offscale = false;
+    StartTransition(m_lastBase, &kSettling);
 }
 
 void ReadingGenerator::AddAcid(double ratio) {
-    const double from = lastBase_;
-    level_ = (level_ + driftOffset_) / ratio;
-    driftOffset_ = 0.0;
+    const double from = m_lastBase;
+    m_level = (m_level + m_driftOffset) / ratio;
+    m_driftOffset = 0.0;
     StartTransition(from, &kAcidFall);
 }
 
@@ -93,38 +93,38 @@ bool ReadingGenerator::ApplyPhase(std::string_view name) {
 SimReading ReadingGenerator::Next() {
     const double base = NextBase();
     const double value =
-        offscale_ ? kOffscaleLevel + kOffscaleSpread * Gaussian() : base + noise_ * Gaussian();
+        m_offscale ? kOffscaleLevel + kOffscaleSpread * Gaussian() : base + m_noise * Gaussian();
     return Send(value);
 }
 
 double ReadingGenerator::NextBase() {
-    driftOffset_ += drift_;
-    const double target = level_ + driftOffset_;
+    m_driftOffset += m_drift;
+    const double target = m_level + m_driftOffset;
     double base = target;
-    if (transition_ != nullptr) {
-        base = target + (transitionFrom_ - target) * (*transition_)[transitionStep_];
-        if (++transitionStep_ == transition_->size()) transition_ = nullptr;
+    if (m_transition != nullptr) {
+        base = target + (m_transitionFrom - target) * (*m_transition)[m_transitionStep];
+        if (++m_transitionStep == m_transition->size()) m_transition = nullptr;
     }
     // Where the next change starts from: what the instrument showed, noise aside.
-    lastBase_ = offscale_ ? kOffscaleLevel : base;
+    m_lastBase = m_offscale ? kOffscaleLevel : base;
     return base;
 }
 
 void ReadingGenerator::StartTransition(double from, const std::vector<double>* remaining) {
-    transitionFrom_ = from;
-    transition_ = remaining;
-    transitionStep_ = 0;
+    m_transitionFrom = from;
+    m_transition = remaining;
+    m_transitionStep = 0;
 }
 
 SimReading ReadingGenerator::Send(double value) {
     SimReading reading;
     reading.value = value;
-    if (brokenPending_ == 0) {
+    if (m_brokenPending == 0) {
         reading.parts.push_back(FormatReading(value));
         return reading;
     }
-    --brokenPending_;
-    const auto kind = static_cast<BrokenKind>(brokenSent_++ % 3);
+    --m_brokenPending;
+    const auto kind = static_cast<BrokenKind>(m_brokenSent++ % 3);
     switch (kind) {
         case BrokenKind::kSplit: {
             // Cut inside the marker so the first part carries no "RAW)".
@@ -159,21 +159,21 @@ std::string ReadingGenerator::FormatValue(double value) {
 
 double ReadingGenerator::Uniform() {
     // 53 random bits: the same numbers with every standard library, unlike the std distributions.
-    return static_cast<double>(sampleRng_() >> 11) * 0x1.0p-53;
+    return static_cast<double>(m_sampleRng() >> 11) * 0x1.0p-53;
 }
 
 double ReadingGenerator::Gaussian() {
-    if (haveSpare_) {
-        haveSpare_ = false;
-        return spareGaussian_;
+    if (m_haveSpare) {
+        m_haveSpare = false;
+        return m_spareGaussian;
     }
     // Box-Muller on the raw engine output, for the same reason as Uniform().
-    const double u1 = (static_cast<double>(noiseRng_() >> 11) + 1.0) * 0x1.0p-53;
-    const double u2 = static_cast<double>(noiseRng_() >> 11) * 0x1.0p-53;
+    const double u1 = (static_cast<double>(m_noiseRng() >> 11) + 1.0) * 0x1.0p-53;
+    const double u2 = static_cast<double>(m_noiseRng() >> 11) * 0x1.0p-53;
     const double radius = std::sqrt(-2.0 * std::log(u1));
     const double angle = 2.0 * std::numbers::pi * u2;
-    spareGaussian_ = radius * std::sin(angle);
-    haveSpare_ = true;
+    m_spareGaussian = radius * std::sin(angle);
+    m_haveSpare = true;
     return radius * std::cos(angle);
 }
 

@@ -33,23 +33,23 @@ public:
 
     // A new cuvette: the reading settles on the level within about two readings.
     void SetLevel(double level);
-    void SetNoise(double sd) { noise_ = sd; }
-    void SetDrift(double perReading) { drift_ = perReading; }
+    void SetNoise(double sd) { m_noise = sd; }
+    void SetDrift(double perReading) { m_drift = perReading; }
     // Acid added: the reading falls to the current level / ratio over four readings.
     void AddAcid(double ratio);
     // Readings stay near kOffscaleLevel until the next SetLevel.
-    void GoOffscale() { offscale_ = true; }
+    void GoOffscale() { m_offscale = true; }
     // Each call breaks one of the following readings.
-    void BreakNextReading() { ++brokenPending_; }
+    void BreakNextReading() { ++m_brokenPending; }
     // Level and noise of a named phase of a run; false for an unknown name.
     bool ApplyPhase(std::string_view name);
     static bool HasPhase(std::string_view name);
 
     SimReading Next();
 
-    double Level() const { return level_; }
-    double Noise() const { return noise_; }
-    double Drift() const { return drift_; }
+    double Level() const { return m_level; }
+    double Noise() const { return m_noise; }
+    double Drift() const { return m_drift; }
 
     // "RAW) =" + the value in seven characters + CR LF.
     static std::string FormatReading(double value);
@@ -63,24 +63,24 @@ private:
     void StartTransition(double from, const std::vector<double>* remaining);
     SimReading Send(double value);
 
-    std::mt19937_64 noiseRng_;
-    std::mt19937_64 sampleRng_;  // apart from the noise so sample levels do not depend on timing
-    double spareGaussian_ = 0.0;
-    bool haveSpare_ = false;
+    std::mt19937_64 m_noiseRng;
+    std::mt19937_64 m_sampleRng;  // apart from the noise so sample levels do not depend on timing
+    double m_spareGaussian = 0.0;
+    bool m_haveSpare = false;
 
-    double level_;
-    double noise_;
-    double drift_ = 0.0;
-    double driftOffset_ = 0.0;
-    double lastBase_;
-    bool offscale_ = false;
+    double m_level;
+    double m_noise;
+    double m_drift = 0.0;
+    double m_driftOffset = 0.0;
+    double m_lastBase;
+    bool m_offscale = false;
 
-    double transitionFrom_ = 0.0;
-    const std::vector<double>* transition_ = nullptr;  // share of the distance still to go, per reading
-    std::size_t transitionStep_ = 0;
+    double m_transitionFrom = 0.0;
+    const std::vector<double>* m_transition = nullptr;  // share of the distance still to go, per reading
+    std::size_t m_transitionStep = 0;
 
-    int brokenPending_ = 0;
-    int brokenSent_ = 0;
+    int m_brokenPending = 0;
+    int m_brokenSent = 0;
 };
 
 }  // namespace tavo::sim

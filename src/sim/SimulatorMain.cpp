@@ -14,6 +14,7 @@
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -275,7 +276,7 @@ int Run(Simulator& sim, CommandSource& script) {
 int main(int argc, char** argv) {
     Options options;
     if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) {
-        std::cerr << kProgram << ": " << problem << "\n\n" << kUsage;
+        std::cerr << kProgram << ": " << problem << " (see --help)\n";
         return 2;
     }
     if (options.help) {

@@ -70,45 +70,45 @@ public:
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, TAVO_FLUOROSIM_PATH, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (posix_spawn(&m_pid, TAVO_FLUOROSIM_PATH, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(input[0]);
         close(output[1]);
-        stdin_ = input[1];
-        stdout_ = output[0];
+        m_stdin = input[1];
+        m_stdout = output[0];
     }
 
     ~SimulatorProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
         }
-        if (stdin_ >= 0) close(stdin_);
-        if (stdout_ >= 0) close(stdout_);
+        if (m_stdin >= 0) close(m_stdin);
+        if (m_stdout >= 0) close(m_stdout);
     }
 
-    bool Started() const { return pid_ > 0; }
+    bool Started() const { return m_pid > 0; }
 
-    std::optional<std::string> ReadOutputLine() { return ReadLine(stdout_, output_, "\n"); }
+    std::optional<std::string> ReadOutputLine() { return ReadLine(m_stdout, m_output, "\n"); }
 
     bool Send(const std::string& command) {
-        return write(stdin_, command.data(), command.size()) == static_cast<ssize_t>(command.size());
+        return write(m_stdin, command.data(), command.size()) == static_cast<ssize_t>(command.size());
     }
 
     void CloseStdin() {
-        close(stdin_);
-        stdin_ = -1;
+        close(m_stdin);
+        m_stdin = -1;
     }
 
-    void Signal(int number) { kill(pid_, number); }
+    void Signal(int number) { kill(m_pid, number); }
 
     // The exit code, or nothing if the process did not exit normally in time.
     std::optional<int> WaitForExit() {
         const auto deadline = Clock::now() + kPatience;
         while (Clock::now() < deadline) {
             int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
                 if (WIFEXITED(status)) return WEXITSTATUS(status);
                 return std::nullopt;
             }
@@ -118,32 +118,32 @@ public:
     }
 
 private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    int stdout_ = -1;
-    std::string output_;
+    pid_t m_pid = -1;
+    int m_stdin = -1;
+    int m_stdout = -1;
+    std::string m_output;
 };
 
 // The program's end of the line.
 class Reader {
 public:
-    Reader(const std::string& path, bool makeRaw) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
-        if (fd_ >= 0 && makeRaw) {
+    Reader(const std::string& path, bool makeRaw) : m_fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+        if (m_fd >= 0 && makeRaw) {
             termios settings{};
-            tcgetattr(fd_, &settings);
+            tcgetattr(m_fd, &settings);
             cfmakeraw(&settings);
-            tcsetattr(fd_, TCSANOW, &settings);
+            tcsetattr(m_fd, TCSANOW, &settings);
         }
     }
     ~Reader() {
-        if (fd_ >= 0) close(fd_);
+        if (m_fd >= 0) close(m_fd);
     }
-    bool IsOpen() const { return fd_ >= 0; }
-    std::optional<std::string> ReadReading() { return ReadLine(fd_, buffer_, "\r\n"); }
+    bool IsOpen() const { return m_fd >= 0; }
+    std::optional<std::string> ReadReading() { return ReadLine(m_fd, m_buffer, "\r\n"); }
 
 private:
-    int fd_;
-    std::string buffer_;
+    int m_fd;
+    std::string m_buffer;
 };
 
 std::string SlavePath(SimulatorProcess& simulator) {
