@@ -47,8 +47,9 @@ int MonthOfName(std::string_view word) {
     return 0;
 }
 
+// At most nine digits, so that ToInt cannot overflow.
 bool AllDigits(std::string_view s) {
-    if (s.empty()) return false;
+    if (s.empty() || s.size() > 9) return false;
     for (char c : s)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     return true;
@@ -83,7 +84,8 @@ bool ParseDate(const std::vector<std::string>& words, std::size_t& used, DateTim
         t.day = ToInt(p[1]);
         t.year = ToInt(p[2]);
         used = 1;
-    } else if (auto q = SplitOn(w, '-'); q.size() == 3 && AllDigits(q[0]) && AllDigits(q[1]) && AllDigits(q[2])) {
+    } else if (auto q = SplitOn(w, '-');
+               q.size() == 3 && AllDigits(q[0]) && AllDigits(q[1]) && AllDigits(q[2])) {
         t.year = ToInt(q[0]);
         t.month = ToInt(q[1]);
         t.day = ToInt(q[2]);
@@ -138,11 +140,14 @@ std::string ShortDate(const DateTime& t) {
 std::string LongTime(const DateTime& t) {
     const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d %s", hour12, t.minute, t.second, t.hour < 12 ? "AM" : "PM");
+    std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d %s", hour12, t.minute, t.second,
+                  t.hour < 12 ? "AM" : "PM");
     return buffer;
 }
 
-std::string GeneralDate(const DateTime& t) { return ShortDate(t) + " " + LongTime(t); }
+std::string GeneralDate(const DateTime& t) {
+    return ShortDate(t) + " " + LongTime(t);
+}
 
 long long SecondsSinceEpoch(const DateTime& t) {
     return DaysFromCivil(t.year, t.month, t.day) * 86400LL + t.hour * 3600LL + t.minute * 60LL + t.second;
@@ -163,16 +168,21 @@ DateTime FromSecondsSinceEpoch(long long seconds) {
     return t;
 }
 
-DateTime AddSeconds(const DateTime& t, long long seconds) { return FromSecondsSinceEpoch(SecondsSinceEpoch(t) + seconds); }
+DateTime AddSeconds(const DateTime& t, long long seconds) {
+    return FromSecondsSinceEpoch(SecondsSinceEpoch(t) + seconds);
+}
 
-DateTime AddHours(const DateTime& t, int hours) { return AddSeconds(t, hours * 3600LL); }
+DateTime AddHours(const DateTime& t, int hours) {
+    return AddSeconds(t, hours * 3600LL);
+}
 
 std::optional<DateTime> ParseDateTime(std::string_view text) {
     std::string cleaned;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         // ISO "2007-07-10T14:05:33" and "Jul 10, 2007" read like the plain forms
-        const bool isoT = c == 'T' && i > 0 && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+        const bool isoT = c == 'T' && i > 0 && i + 1 < text.size() &&
+                          std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
                           std::isdigit(static_cast<unsigned char>(text[i + 1]));
         cleaned += (c == ',' || isoT) ? ' ' : c;
     }

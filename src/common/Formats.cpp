@@ -49,7 +49,7 @@ std::string RoundDecimalText(std::string digits, int decimals) {
 template <typename T>
 std::string FormatShortest(T value, std::string_view pattern) {
     if (!std::isfinite(value)) value = 0;
-    char buffer[128];
+    char buffer[512];  // fixed notation of the largest double: 309 digits
     const T magnitude = std::fabs(value);
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
     if (error != std::errc()) return "0";
@@ -60,9 +60,13 @@ std::string FormatShortest(T value, std::string_view pattern) {
 
 }  // namespace
 
-std::string Format(double value, std::string_view pattern) { return FormatShortest(value, pattern); }
+std::string Format(double value, std::string_view pattern) {
+    return FormatShortest(value, pattern);
+}
 
-std::string Format(float value, std::string_view pattern) { return FormatShortest(value, pattern); }
+std::string Format(float value, std::string_view pattern) {
+    return FormatShortest(value, pattern);
+}
 
 std::string FormatGeneral(float value) {
     char buffer[64];

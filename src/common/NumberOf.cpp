@@ -1,14 +1,16 @@
 #include "common/NumberOf.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
+#include <system_error>
 
 namespace tavo {
 
 double NumberOf(std::string_view text) {
     std::string number;
+    bool negative = false;
     bool seenDigit = false;
     bool seenPoint = false;
     bool seenSign = false;
@@ -16,7 +18,7 @@ double NumberOf(std::string_view text) {
         if (c == ' ' || c == '\t') continue;
         if ((c == '+' || c == '-') && !seenSign && !seenDigit && !seenPoint) {
             seenSign = true;
-            number += c;
+            negative = c == '-';
         } else if (c >= '0' && c <= '9') {
             seenDigit = true;
             number += c;
@@ -28,8 +30,15 @@ double NumberOf(std::string_view text) {
         }
     }
     if (!seenDigit) return 0.0;
-    // strtod on a text of only sign, digits and one point; the "C" locale decimal point is ".".
-    return std::strtod(number.c_str(), nullptr);
+    // from_chars reads "." whatever the locale the windows set; strtod would not.
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too large when a digit other than 0 stands before the point, else too small to hold.
+        const std::string whole = number.substr(0, number.find('.'));
+        value = whole.find_first_not_of('0') != std::string::npos ? std::numeric_limits<double>::max() : 0.0;
+    }
+    return (negative && value != 0.0) ? -value : value;
 }
 
 long RoundHalfEven(double value) {
@@ -40,6 +49,8 @@ long RoundHalfEven(double value) {
     return static_cast<long>(std::nearbyint(value));  // default rounding mode: to nearest, ties to even
 }
 
-long WholeNumberOf(std::string_view text) { return RoundHalfEven(NumberOf(text)); }
+long WholeNumberOf(std::string_view text) {
+    return RoundHalfEven(NumberOf(text));
+}
 
 }  // namespace tavo

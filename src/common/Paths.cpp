@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/Cp1252.h"
 #include "common/Text.h"
 
 namespace fs = std::filesystem;
@@ -32,17 +33,24 @@ bool IsDriveText(std::string_view text) {
 
 }  // namespace
 
-PathMapper::PathMapper(fs::path home, fs::path drives) : m_home(std::move(home)), m_drives(std::move(drives)) {}
+PathMapper::PathMapper(fs::path home, fs::path drives)
+    : m_home(std::move(home)), m_drives(std::move(drives)) {}
 
 fs::path ResolveCaseInsensitive(const fs::path& base, std::string_view rest) {
     fs::path result = base;
+    int depth = 0;
     bool resolving = true;
     for (const std::string& part : Components(rest)) {
         if (part == ".") continue;
         if (part == "..") {
-            result = result.parent_path();
+            // As on a drive, ".." at the top stays there: a path never leaves its base.
+            if (depth > 0) {
+                result = result.parent_path();
+                --depth;
+            }
             continue;
         }
+        ++depth;
         fs::path exact = result / part;
         std::error_code error;
         if (resolving && !fs::exists(exact, error)) {
@@ -66,17 +74,20 @@ fs::path ResolveCaseInsensitive(const fs::path& base, std::string_view rest) {
 }
 
 fs::path PathMapper::Map(std::string_view windowsPath) const {
-    const std::string text = Trim(windowsPath);
+    // The program's texts are Windows-1252; names on this machine are UTF-8.
+    const std::string text = Cp1252ToUtf8(Trim(windowsPath));
     const std::string upper = Upper(text);
     if (upper == "C:\\TAVO" || StartsWith(upper, "C:\\TAVO\\") || StartsWith(upper, "C:/TAVO/")) {
         return ResolveCaseInsensitive(m_home, std::string_view(text).substr(7));
     }
     if (IsDriveText(text)) {
-        const char letter = static_cast<char>(text[0] >= 'A' && text[0] <= 'Z' ? text[0] - 'A' + 'a' : text[0]);
+        const char letter =
+            static_cast<char>(text[0] >= 'A' && text[0] <= 'Z' ? text[0] - 'A' + 'a' : text[0]);
         return ResolveCaseInsensitive(m_drives / std::string(1, letter), std::string_view(text).substr(2));
     }
     if (!text.empty() && (text[0] == '/' || text[0] == '\\')) return ResolveCaseInsensitive("/", text);
-    return ResolveCaseInsensitive(fs::current_path(), text);
+    std::error_code error;
+    return ResolveCaseInsensitive("/", fs::current_path(error).string() + "/" + text);
 }
 
 }  // namespace tavo

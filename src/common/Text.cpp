@@ -35,9 +35,13 @@ std::string Upper(std::string_view text) {
     return result;
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -58,7 +62,9 @@ std::vector<std::string> SplitWords(std::string_view text) {
     return words;
 }
 
-std::string Left(std::string_view text, std::size_t count) { return std::string(text.substr(0, count)); }
+std::string Left(std::string_view text, std::size_t count) {
+    return std::string(text.substr(0, count));
+}
 
 std::string Right(std::string_view text, std::size_t count) {
     return std::string(text.size() <= count ? text : text.substr(text.size() - count));

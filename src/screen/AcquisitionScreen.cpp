@@ -1,10 +1,119 @@
 #include "screen/AcquisitionScreen.h"
 
+#include <algorithm>
+
+#include "app/Login.h"
+#include "common/NumberOf.h"
+#include "common/Text.h"
+#include "config/Configuration.h"
+#include "screen/AquireEvents.h"
+#include "screen/AquireScreen.h"
+#include "screen/StationTableOperations.h"
+#include "station/StationFiles.h"
+
 namespace tavo {
+namespace {
+
+constexpr int kValueWidth = 30;
+
+std::string Setting(const Program& program, int line) { return ConfigValue(program.configuration, line, kValueWidth); }
+
+// Counts and intervals of the configuration are 16-bit whole numbers.
+int ShortSetting(const Program& program, int line) {
+    return static_cast<int>(std::clamp<long>(WholeNumberOf(Setting(program, line)), -32768, 32767));
+}
+
+void ResetRunState(Program& program) {
+    program.shared.ProcNumberEdited = false;
+    RunState& run = program.run;
+    run.RunBlank.clear();
+    run.EndBlankValue.clear();
+    run.LabOrCalRun = false;
+    run.RunMode = "BLANK";
+    program.station.CurrentRow = 1;
+    run.ChartColour = kMagenta;
+}
+
+void FillHeaderFields(Program& program) {
+    const std::array<int, 9> lines = {21, 22, 6, 7, 8, 18, 20, -1, 19};
+    for (int i = 0; i < 9; ++i)
+        if (lines[static_cast<std::size_t>(i)] >= 0) StaInfo(program, i).text = Setting(program, lines[static_cast<std::size_t>(i)]);
+    StaInfo(program, 7).text = std::to_string(program.station.VialCounter + 1);
+    StaInfo(program, 9).text = program.shared.FiltrationDate;
+    StaInfo(program, 10).text = program.shared.FiltrationTime;
+}
+
+void LabelCoproBoxes(Program& program) {
+    const std::string& low = program.shared.LowCoproId;
+    const std::string& high = program.shared.HighCoproId;
+    BlankBox(program, 6).label = "Copro " + low;
+    BlankBox(program, 7).label = "Copro " + low + " End";
+    BlankBox(program, 8).label = "Copro " + high;
+    BlankBox(program, 9).label = "Copro " + high + " End";
+    StaInfo(program, 12).label = "Ave" + low;
+    StaInfo(program, 13).label = "Ave" + high;
+}
+
+void FillInitialsLists(Program& program) {
+    std::vector<std::string> initials = SplitWords(Setting(program, 2));
+    if (initials.size() > static_cast<std::size_t>(kMaxInitials)) initials.resize(kMaxInitials);
+    InitialsBox(program).items = initials;
+    LoginInitialsBox(program).items = initials;
+}
+
+void SizeReadingRing(Program& program) {
+    ReaderState& reader = program.reader;
+    // A ring needs one slot at least: a zero or negative count in the configuration would leave none.
+    const int slots = std::max(1, reader.ReadsToAverage);
+    reader.ReadingRing.assign(static_cast<std::size_t>(slots), 0.0f);
+    if (reader.RingIndex >= slots) reader.RingIndex = 0;
+}
+
+}  // namespace
+
+void CheckBackupFolder(Program& program) {
+    const std::string& folder = program.shared.BackupDir;
+    if (program.files.FolderHasFileNamed(folder, kReadmeName)) return;
+    program.files.CreateFolders(folder);
+    program.files.WriteLines(folder + std::string(kReadmeName), {std::string(kReadmeLine)});
+}
+
+void SetUpAcquisitionScreen(Program& program) {
+    // 1: the strip chart lives as long as the program and keeps the surface the window gave it.
+    ResetRunState(program);  // 2
+    StationState& station = program.station;
+    station.VialCounter = static_cast<short>(std::clamp<long>(WholeNumberOf(program.shared.TubeNum), -32768, 32767));
+    program.run.RaAboveRbAllowed = false;
+    program.screens.frmAquire.At("fraFluorometer").text = "Fluorometer " + Setting(program, 6);
+    // 6: the run remarks dialog is built by its own screen when it is first opened.
+    FillHeaderFields(program);  // 7
+    program.reader.ReadsToAverage = ShortSetting(program, 13);
+    program.reader.MinimumReads = ShortSetting(program, 12);
+    station.ProcNumber = std::to_string(WholeNumberOf(StaInfo(program, 0).text) + 1);  // 9
+    StaInfo(program, 0).text = station.ProcNumber;
+    program.shared.CruiseCode = Setting(program, 0);
+    program.shared.ShipName = Setting(program, 1);
+    program.shared.LowCoproId = Setting(program, 29);
+    program.shared.HighCoproId = Setting(program, 31);
+    LabelCoproBoxes(program);                                     // 11
+    program.run.logIntervalMs = ShortSetting(program, 11);        // 12
+    program.shared.BackupDir = WithBackslash(Setting(program, 5));  // 13
+    CheckBackupFolder(program);  // never stops the set-up
+    station.ProcNumber = PadText(station.ProcNumber, 3, "L", "0");  // 14
+    FillInitialsLists(program);                                    // 15
+    SizeReadingRing(program);                                      // 16
+    SetUpGrid(program);                                            // 17
+    ShowLogin(program);                                            // 18
+}
 
 void OpenAcquisitionScreen(Program& program) {
-    Ask(program, "The acquisition screen is not available in this version yet.", "Run Samples", Buttons::OK,
-        Icon::None);
+    Screen& screen = program.screens.frmAquire;
+    if (program.screens.FrmMain.visible) HideForm(program, program.screens.FrmMain);
+    if (!screen.loaded || screen.controls.empty()) {
+        BuildAquireScreen(screen);
+        InstallAquireHandlers(screen);
+    }
+    SetUpAcquisitionScreen(program);
 }
 
 }  // namespace tavo

@@ -1,0 +1,91 @@
+#include "app/Login.h"
+
+#include "screen/AquireScreen.h"
+#include "station/LoadStation.h"
+#include "station/StationFiles.h"
+
+namespace tavo {
+namespace {
+
+void OnClick(Program& program, Control& control) {
+    if (control.name == "cmdOK") LoginOk(program);
+    if (control.name == "cmdCancel") LoginQuit(program);
+}
+
+Control Button(std::string name, std::string caption) {
+    Control button;
+    button.kind = ControlKind::Button;
+    button.name = std::move(name);
+    button.text = std::move(caption);
+    return button;
+}
+
+void CloseLogin(Program& program) {
+    Screen& login = program.screens.frmLogin;
+    HideForm(program, login);
+    login.loaded = false;
+}
+
+}  // namespace
+
+void BuildLoginScreen(Screen& screen) {
+    screen.Clear();
+    screen.caption = std::string(kLoginCaption);
+    Control initials;
+    initials.kind = ControlKind::ComboBox;
+    initials.name = "Combo1";
+    initials.label = "&Operator: ";
+    screen.Add(initials);
+    screen.Add(Button("cmdOK", "OK"));
+    screen.Add(Button("cmdCancel", "Quit"));
+    screen.defaultButton = "cmdOK";
+    screen.cancelButton = "cmdCancel";
+    screen.focus = "Combo1";
+    screen.handlers = ScreenHandlers{};
+    screen.handlers.click = &OnClick;
+    screen.loaded = true;
+}
+
+Screen& LoginScreen(Program& program) {
+    Screen& login = program.screens.frmLogin;
+    if (!login.loaded || login.controls.empty()) {
+        std::vector<std::string> items;
+        if (const Control* box = login.Find("Combo1")) items = box->items;
+        BuildLoginScreen(login);
+        login.At("Combo1").items = std::move(items);
+    }
+    return login;
+}
+
+Control& LoginInitialsBox(Program& program) { return LoginScreen(program).At("Combo1"); }
+
+void ShowLogin(Program& program) {
+    Screen& login = LoginScreen(program);
+    if (program.screens.frmAquire.loaded) HideForm(program, program.screens.frmAquire);
+    login.focus = "Combo1";
+    ShowForm(program, login);
+}
+
+void LoginOk(Program& program) {
+    Screen& login = LoginScreen(program);
+    Control& initials = login.At("Combo1");
+    if (initials.text.empty()) {
+        Ask(program, std::string(kInvalidUserName), std::string(kLoginCaption), Buttons::OK, Icon::None);
+        login.SetFocus(initials);
+        initials.selectAll = true;
+        return;
+    }
+    const std::string operatorInitials = initials.text;
+    program.shared.LoginSucceeded = true;
+    program.shared.DataPath = ConfiguredDataPath(program);
+    program.station.BaseFilePath = program.shared.DataPath + "chl" + program.station.ProcNumber;
+    LoadStation(program, program.station.BaseFilePath);
+    if (program.ended) return;
+    InitialsBox(program).text = operatorInitials;
+    RunStep(program) = std::string(kStepStart);
+    CloseLogin(program);
+}
+
+void LoginQuit(Program& program) { EndProgram(program, 0); }
+
+}  // namespace tavo

@@ -1,0 +1,38 @@
+#include "gui/ChartCanvas.h"
+
+#include <QPainter>
+
+#include "app/Program.h"
+
+namespace tavo {
+
+ChartCanvas::ChartCanvas(Program& program, QtDrawingSurface& surface, QWidget* parent)
+    : QWidget(parent), m_program(program), m_surface(surface) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_surface.Show(this);
+}
+
+ChartCanvas::~ChartCanvas() { m_surface.Show(nullptr); }
+
+void ChartCanvas::HandToChart() {
+    m_surface.Show(this);
+    m_program.chart.SetPictureBox(&m_surface);
+}
+
+void ChartCanvas::resizeEvent(QResizeEvent*) {
+    if (m_surface.Resize(size())) HandToChart();
+}
+
+void ChartCanvas::paintEvent(QPaintEvent*) {
+    if (m_surface.Resize(size())) HandToChart();
+    m_surface.SetPainting(true);
+    m_surface.TakeCleared();
+    m_program.chart.Repaint();
+    // A chart that was made anew (the screen set up again) has no picture box yet.
+    if (!m_surface.TakeCleared()) HandToChart();
+    m_surface.SetPainting(false);
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_surface.Image());
+}
+
+}  // namespace tavo

@@ -1,0 +1,62 @@
+#include "main/BenchHands.h"
+
+#include "common/Text.h"
+
+namespace tavo {
+namespace {
+
+constexpr const char* kAcidify = "Acidify";
+
+// "Load 1st Sample", "Load Next Sample", "Load Added Sample", ...
+bool IsSampleLoad(const std::string& step) {
+    return StartsWith(step, "Load") && Contains(step, "Sample");
+}
+
+// Reading steps a sample can start in when its load step went by unseen.
+bool IsRbReading(const std::string& step) {
+    return step == "Reading Station Sample" || step == "Read Rb";
+}
+
+}  // namespace
+
+std::vector<std::string> BenchHands::Look(const BenchView& view) {
+    std::vector<std::string> commands;
+    if (view.step != m_lastStep) commands = StepChanged(view);
+    m_lastStep = view.step;
+    if (view.step == kAcidify && m_acidifySince >= 0 && view.nowMs - m_acidifySince >= m_acidDelayMs) {
+        commands.emplace_back(kAcidCommand);
+        m_acidifySince = -1;
+        m_freshSample = false;
+    }
+    return commands;
+}
+
+std::vector<std::string> BenchHands::StepChanged(const BenchView& view) {
+    m_acidifySince = view.step == kAcidify ? view.nowMs : -1;
+    if (IsSampleLoad(view.step) || (IsRbReading(view.step) && !m_freshSample)) {
+        if (m_freshSample) return {};
+        m_cuvette = "sample";
+        m_freshSample = true;
+        return {"phase sample"};
+    }
+    const std::string cuvette = CuvetteFor(view);
+    if (cuvette.empty() || cuvette == m_cuvette) return {};
+    m_cuvette = cuvette;
+    m_freshSample = false;
+    return {"phase " + cuvette};
+}
+
+// The standard a load or reading step asks for; "" for the other steps.
+std::string BenchHands::CuvetteFor(const BenchView& view) const {
+    const std::string& step = view.step;
+    if (!StartsWith(step, "Load") && !StartsWith(step, "Read")) return {};
+    if (Contains(step, "Blank")) return "blank";
+    if (Contains(step, "Low Standard")) return "low-standard";
+    if (Contains(step, "High Standard")) return "high-standard";
+    // The copro names end the steps: "Load Copro 3-1", "Reading 3-1".
+    if (!view.highCoproId.empty() && EndsWith(step, " " + view.highCoproId)) return "copro-high";
+    if (!view.lowCoproId.empty() && EndsWith(step, " " + view.lowCoproId)) return "copro-low";
+    return {};
+}
+
+}  // namespace tavo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+// What the virtual bench sees of the run at one look.
+struct BenchView {
+    std::string step;  // RunStep, the action button's caption
+    std::string lowCoproId;
+    std::string highCoproId;
+    long long nowMs = 0;  // any steady clock
+};
+
+// The analyst's hands at a simulated bench: from the step of the run it decides which cuvette
+// goes into the simulated fluorometer and when the acid goes in, as simulator commands
+// ("phase sample", "acid 2.0").
+class BenchHands {
+public:
+    static constexpr int kAcidDelayMs = 2000;
+    static constexpr const char* kAcidCommand = "acid 2.0";
+
+    explicit BenchHands(int acidDelayMs = kAcidDelayMs) : m_acidDelayMs(acidDelayMs) {}
+
+    // Commands to send now; most looks give none.
+    std::vector<std::string> Look(const BenchView& view);
+
+private:
+    std::vector<std::string> StepChanged(const BenchView& view);
+    std::string CuvetteFor(const BenchView& view) const;
+
+    int m_acidDelayMs;
+    std::string m_lastStep;
+    std::string m_cuvette = "blank";  // the simulator starts with a blank in
+    bool m_freshSample = false;       // a sample is in and has not had its acid yet
+    long long m_acidifySince = -1;    // when the step became "Acidify"; -1 when it is not
+};
+
+}  // namespace tavo

@@ -1,0 +1,149 @@
+#include "main/DemoHome.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "app/Program.h"
+#include "common/Text.h"
+#include "common/ProgramHome.h"
+#include "config/ConfigurationFile.h"
+#include "headless/HeadlessHost.h"
+#include "station/CreateBase.h"
+
+namespace fs = std::filesystem;
+
+namespace tavo {
+namespace {
+
+// Marks a folder this demo built, so a later demo may empty it again.
+constexpr const char* kDemoMark = ".tavo-demo";
+
+constexpr const char* kDataPath = "c:\\tavo\\demo\\chl\\";
+constexpr const char* kCtdPath = "c:\\tavo\\demo\\CTD\\";  // the data path with "CTD\" for its last folder
+constexpr const char* kMarkPath = "c:\\tavo\\demo\\mrk\\";
+constexpr const char* kBackupPath = "c:\\tavo\\demo\\backup\\";
+
+// The station the demo runs, and the one the configuration records as run before it.
+constexpr const char* kProcNumber = "007";
+constexpr const char* kLastProcNumber = "006";
+constexpr const char* kLineSta = "93.3 30.0";
+constexpr int kSampleCount = 4;
+constexpr long kFirstBottle = 7;
+
+// A folder the demo may empty: missing, empty, or built by an earlier demo; never a home of the analyst.
+bool MayEmpty(const fs::path& home, std::string& error) {
+    std::error_code code;
+    const fs::path target = fs::weakly_canonical(home, code);
+    const char* userHome = std::getenv("HOME");
+    for (const fs::path& guarded :
+         {ResolveHome(""), fs::path(userHome ? userHome : "/"), fs::path("/")}) {
+        const fs::path other = fs::weakly_canonical(guarded, code);
+        const auto [end, _] = std::mismatch(target.begin(), target.end(), other.begin(), other.end());
+        if (end == target.end()) {  // the target is that folder or holds it
+            error = "The demo will not use " + home.string() + ": it holds " + other.string() + ".";
+            return false;
+        }
+    }
+    if (!fs::exists(home, code) || fs::is_empty(home, code) || fs::exists(home / kDemoMark, code)) return true;
+    error = "The demo will not empty " + home.string() +
+            ": it holds files of its own. Name an empty folder with --home.";
+    return false;
+}
+
+bool EmptyFolder(const fs::path& home, std::string& error) {
+    std::error_code code;
+    fs::create_directories(home, code);
+    for (const auto& entry : fs::directory_iterator(home, code)) fs::remove_all(entry.path(), code);
+    if (code || !fs::is_directory(home)) {
+        error = "The demo folder " + home.string() + " cannot be prepared" +
+                (code ? " (" + code.message() + ")" : std::string()) + ".";
+        return false;
+    }
+    return true;
+}
+
+void WriteConfiguration(Program& program) {
+    CreateDefaultConfiguration(program);
+    Configuration& cfg = program.configuration;
+    // The editor's width, so each comment stays at character 36.
+    SetConfigValue(cfg, 3, kDataPath, 34, "R");
+    SetConfigValue(cfg, 4, kMarkPath, 34, "R");
+    SetConfigValue(cfg, 5, kBackupPath, 34, "R");
+    // The record of the station before, as the station save leaves it.
+    SetConfigValue(cfg, 21, kLastProcNumber, 3, "R");
+    SetConfigValue(cfg, 22, "93.3 28.0", 30, "R");
+    SetConfigValue(cfg, 25, "7/9/2007 11:05:20 PM", 30, "R");
+    SetConfigValue(cfg, 26, "7/10/2007 1:12:40 AM", 30, "R");
+    SetConfigValue(cfg, 27, "TQA", 3, "L");
+    SetConfigValue(cfg, 28, "24", 3, "L");
+    SaveConfiguration(program);
+}
+
+std::string CtdName(const Program& program, const char* suffix) {
+    return Left(Trim(program.configuration.lines[0]), 4) + kProcNumber + suffix;
+}
+
+bool WriteCtdFiles(Program& program) {
+    const std::vector<std::string> header = {
+        "* TAvo demo cast header",
+        "* UpLoad Time = Jul 10 2007 13:02:17",
+        "** Station: 093.3 030.0",
+        "** Cast Type: ROS",
+    };
+    // One bottle closed per sample; the last one sets the filtration time.
+    const std::vector<std::string> marks = {
+        "bottle 1 mark  scan   8812  Jul 10 2007 13:41:10",
+        "bottle 2 mark  scan  10243  Jul 10 2007 13:49:02",
+        "bottle 3 mark  scan  11987  Jul 10 2007 13:57:45",
+        "bottle 4 mark  scan  13320  Jul 10 2007 14:05:33",
+    };
+    return program.files.WriteLines(std::string(kCtdPath) + CtdName(program, ".hdr"), header) &&
+           program.files.WriteLines(std::string(kMarkPath) + CtdName(program, ".mrk"), marks);
+}
+
+// Blanks and copros of earlier stations of the cruise, so the station shows their averages.
+bool WriteLoggedStandards(Program& program) {
+    const Configuration& cfg = program.configuration;
+    const std::string stem = kDataPath + ConfigValue(cfg, 0, 30) + Left(ConfigValue(cfg, 6, 30), 4);
+    return program.files.WriteLines(stem + "blk", {"0.0049", "0.0052", "0.0051"}) &&
+           program.files.WriteLines(stem + ConfigValue(cfg, 29, 30), {"1.5296", "1.5312", "1.5305"}) &&
+           program.files.WriteLines(stem + ConfigValue(cfg, 31, 30), {"5.0281", "5.0315", "5.0302"});
+}
+
+bool WriteBaseFile(Program& program) {
+    NewBaseFile file;
+    file.procNumber = kProcNumber;
+    file.lineSta = kLineSta;
+    file.sampleCount = std::to_string(kSampleCount);
+    file.samples = kSampleCount;
+    file.startBottle = kFirstBottle;
+    return program.files.WriteLines(std::string(kDataPath) + "chl" + kProcNumber, BaseFileLines(program, file));
+}
+
+}  // namespace
+
+fs::path ResolveDemoHome(const std::string& option) {
+    if (!option.empty()) return fs::absolute(option);
+    const char* userHome = std::getenv("HOME");
+    return fs::path(userHome && *userHome ? userHome : ".") / ".local" / "share" / "tavo-demo";
+}
+
+bool BuildDemoHome(const fs::path& home, std::string& error) {
+    if (!MayEmpty(home, error) || !EmptyFolder(home, error)) return false;
+    std::string problem;
+    HeadlessHost host([](const std::string&) {}, [&](const std::string& what) { problem = what; });
+    Program program(host, TextFiles(PathMapper(home, home / "drives")));
+    const bool written = program.files.WriteLines(std::string("c:\\tavo\\") + kDemoMark, {"TAvo demo"}) &&
+                         program.files.CreateFolders(kDataPath) && program.files.CreateFolders(kCtdPath) &&
+                         program.files.CreateFolders(kMarkPath) && program.files.CreateFolders(kBackupPath);
+    if (written) WriteConfiguration(program);
+    if (!written || !WriteBaseFile(program) || !WriteCtdFiles(program) || !WriteLoggedStandards(program) ||
+        !problem.empty()) {
+        error = "The demo files cannot be written in " + home.string() + (problem.empty() ? "." : ": " + problem);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavo

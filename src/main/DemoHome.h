@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tavo {
+
+// The demo's own program home: the given folder, else ~/.local/share/tavo-demo. Never $TAVO_HOME,
+// which names the analyst's real one.
+std::filesystem::path ResolveDemoHome(const std::string& option);
+
+// Empties home and lays out a demo cruise in it: tavo.cfg pointing at c:\tavo\demo\, the base file
+// of the next station, its CTD header and marker files and a few logged standards, so every demo
+// starts alike. Refuses a folder that holds anything but an earlier demo; error says why.
+bool BuildDemoHome(const std::filesystem::path& home, std::string& error);
+
+}  // namespace tavo

@@ -1,0 +1,98 @@
+#include "platform/FluorometerPort.h"
+
+#include <algorithm>
+
+#include "common/Cp1252.h"
+
+namespace tavo {
+namespace {
+
+QSerialPort::Parity ParityOf(char letter) {
+    switch (letter) {
+        case 'e': return QSerialPort::EvenParity;
+        case 'o': return QSerialPort::OddParity;
+        case 'm': return QSerialPort::MarkParity;
+        case 's': return QSerialPort::SpaceParity;
+        default: return QSerialPort::NoParity;
+    }
+}
+
+QSerialPort::StopBits StopBitsOf(double bits) {
+    if (bits == 2) return QSerialPort::TwoStop;
+    if (bits == 1.5) return QSerialPort::OneAndHalfStop;
+    return QSerialPort::OneStop;
+}
+
+}  // namespace
+
+FluorometerPort::FluorometerPort() {
+    m_clock.start();
+    m_quiet.setSingleShot(true);
+    QObject::connect(&m_port, &QSerialPort::readyRead, &m_port, [this] { Receive(); });
+    QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
+                     [this](QSerialPort::SerialPortError error) { OnError(error); });
+    QObject::connect(&m_quiet, &QTimer::timeout, &m_quiet, [this] { Announce(); });
+}
+
+bool FluorometerPort::Open(const std::string& device, const SerialSettings& settings, std::string& error) {
+    Close();
+    m_port.setPortName(QString::fromStdString(device));
+    m_port.setBaudRate(settings.baudRate);
+    m_port.setParity(ParityOf(settings.parity));
+    m_port.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));
+    m_port.setStopBits(StopBitsOf(settings.stopBits));
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        error = Utf8ToCp1252(device + ": " + m_port.errorString().toStdString());
+        return false;
+    }
+    return true;
+}
+
+void FluorometerPort::Close() {
+    m_quiet.stop();
+    m_lines.Clear();
+    if (m_port.isOpen()) m_port.close();
+}
+
+void FluorometerPort::Pull() {
+    if (!m_port.isOpen()) return;
+    const QByteArray bytes = m_port.readAll();
+    if (bytes.isEmpty()) return;
+    const long long now = NowMs();
+    m_lines.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), now);
+    if (m_lines.HasTail())
+        m_quiet.start(static_cast<int>(std::max<long long>(0, m_lines.DueMs() - now)));
+    else
+        m_quiet.stop();
+}
+
+void FluorometerPort::Receive() {
+    Pull();
+    if (m_port.isOpen() && m_lines.Ready(NowMs()) > 0) Announce();
+}
+
+void FluorometerPort::Announce() {
+    if (onText) onText();
+}
+
+int FluorometerPort::BytesWaiting() {
+    if (!m_port.isOpen()) return 0;
+    Pull();  // text the port holds but has not announced yet
+    return static_cast<int>(m_lines.Ready(NowMs()));
+}
+
+std::string FluorometerPort::ReadAll() {
+    if (!m_port.isOpen()) return {};
+    Pull();
+    return m_lines.Take(NowMs());
+}
+
+void FluorometerPort::OnError(QSerialPort::SerialPortError error) {
+    // The adapter was pulled or the line went away: the port is gone until it is opened again.
+    if (error != QSerialPort::ResourceError || !m_port.isOpen()) return;
+    Close();
+    if (onLost) onLost();
+}
+
+}  // namespace tavo

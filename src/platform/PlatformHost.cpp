@@ -1,0 +1,86 @@
+#include "platform/PlatformHost.h"
+
+#include <QDateTime>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "acquisition/ReadingLog.h"
+#include "acquisition/ReadingLoop.h"
+#include "app/Program.h"
+#include "common/Cp1252.h"
+#include "platform/EditorCommand.h"
+
+namespace tavo {
+
+PlatformHost::PlatformHost(PathMapper mapper, std::string serialDevice)
+    : m_mapper(std::move(mapper)), m_serialDevice(std::move(serialDevice)) {
+    m_port.onText = [this] { RunPassNow(); };
+    m_port.onLost = [this] { RunPassNow(); };  // the pass sees the closed port and tells the analyst
+    m_passTimer.setInterval(kPassIntervalMs);
+    QObject::connect(&m_passTimer, &QTimer::timeout, &m_passTimer, [this] { RunPassNow(); });
+    QObject::connect(&m_logTimer, &QTimer::timeout, &m_logTimer, [this] { LogTick(); });
+}
+
+PlatformHost::~PlatformHost() = default;
+
+void PlatformHost::Attach(Program& program) {
+    m_program = &program;
+    m_passTimer.start();
+}
+
+void PlatformHost::RunPassNow() {
+    if (!m_program || m_program->ended || m_timersHeld) return;
+    const bool wasRunning = m_program->reader.loopRunning;
+    RunPass(*m_program);
+    if (wasRunning || m_program->reader.loopRunning) Refresh();
+}
+
+void PlatformHost::LogTick() {
+    // A failed write asks the analyst; further ticks meanwhile do not stack more questions.
+    if (!m_program || m_program->ended || m_timersHeld || m_inTick) return;
+    m_inTick = true;
+    WriteLogLine(*m_program);
+    m_inTick = false;
+    Refresh();
+}
+
+void PlatformHost::StartLogTimer(int intervalMs) {
+    if (intervalMs <= 0) {
+        m_logTimer.stop();
+        return;
+    }
+    m_logTimer.start(intervalMs);
+}
+
+bool PlatformHost::OpenSerial(int portNumber, const std::string& settings, std::string& error) {
+    m_port.Close();
+    const auto parsed = ParseSerialSettings(settings);
+    if (!parsed) {
+        error = "the port settings \"" + settings + "\" are not baud,parity,data bits,stop bits";
+        return false;
+    }
+    return m_port.Open(SerialDeviceFor(portNumber, m_serialDevice), *parsed, error);
+}
+
+DateTime PlatformHost::Now() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return DateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+void PlatformHost::StartEditor(const std::string& path) {
+    const QString native = QString::fromStdString(m_mapper.Map(path).string());
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList command = EditorCommandLine(env.value("VISUAL"), env.value("EDITOR"), native);
+    const QString program = command.takeFirst();
+    if (QProcess::startDetached(program, command)) return;
+    const std::string text = Utf8ToCp1252("The text editor " + program.toStdString() + " could not be started for " +
+                                          native.toStdString() + ". Set VISUAL or EDITOR to an editor of this computer.");
+    if (m_program)
+        Ask(*m_program, text, "Text editor", Buttons::OK, Icon::Warning);
+    else
+        MessageBox(text, "Text editor", Buttons::OK, Icon::Warning);
+}
+
+}  // namespace tavo

@@ -1,0 +1,76 @@
+#include "station/CtdImport.h"
+
+#include "common/DateTime.h"
+#include "common/Text.h"
+#include "config/Configuration.h"
+#include "screen/AquireScreen.h"
+#include "station/StationFiles.h"
+
+namespace tavo {
+namespace {
+
+constexpr std::size_t kFolderPartLength = 4;  // the data path ends in a folder part such as "chl\"
+constexpr std::size_t kMarkStampLength = 21;
+
+std::string CastFileName(const Program& program, std::string_view extension) {
+    return ConfigValue(program.configuration, 0, 4) + PadText(program.station.ProcNumber, 3, "L", "0") +
+           std::string(extension);
+}
+
+// The text of line from the 0-based position from on, trimmed; "" past the end.
+std::string TextFrom(const std::string& line, std::size_t from) {
+    return from < line.size() ? Trim(line.substr(from)) : std::string();
+}
+
+void ReadHeaderLine(Program& program, const std::string& line) {
+    if (Contains(line, "Station:")) StaInfo(program, 1).text = TextFrom(line, line.find("Sta") + 9);
+    const std::size_t type = Upper(line).find("TYPE:");
+    if (type != std::string::npos) program.station.CastType = TextFrom(line, type + 6);
+    if (Contains(line, "UpLoad Time =")) {
+        const std::string uploaded = TextFrom(line, line.find('=') + 2);
+        SetConfigValue(program.configuration, 24, uploaded, 30, "R");
+    }
+}
+
+}  // namespace
+
+std::string CtdHeaderPath(const Program& program) {
+    const std::string dataPath = ConfigValue(program.configuration, 3, 30);
+    if (dataPath.size() < kFolderPartLength) return {};
+    const std::string folder = WithBackslash(dataPath.substr(0, dataPath.size() - kFolderPartLength) + "CTD\\");
+    return folder + CastFileName(program, ".hdr");
+}
+
+std::string CtdMarkerPath(const Program& program) {
+    const std::string folder = ConfigValue(program.configuration, 4, 30);
+    if (folder.empty()) return {};
+    return WithBackslash(folder) + CastFileName(program, ".mrk");
+}
+
+void ImportCtdHeader(Program& program) {
+    const std::string path = CtdHeaderPath(program);
+    if (path.empty()) return;
+    const auto lines = program.files.ReadLines(path);
+    if (!lines) return;
+    for (const std::string& line : *lines) ReadHeaderLine(program, line);
+}
+
+void ImportCtdMarks(Program& program) {
+    const std::string path = CtdMarkerPath(program);
+    if (path.empty()) return;
+    const auto lines = program.files.ReadLines(path);
+    if (!lines) return;
+    for (const std::string& line : *lines) {
+        if (!Contains(line, "mark")) continue;
+        const auto closed = ParseDateTime(Trim(Right(line, kMarkStampLength)));
+        if (!closed) continue;  // not a date and time: the earlier mark stands
+        const DateTime filtered = AddHours(*closed, 1);
+        program.station.FiltrationStamp = filtered;
+        program.shared.FiltrationDate = ShortDate(filtered);
+        program.shared.FiltrationTime = LongTime(filtered);
+        StaInfo(program, 9).text = program.shared.FiltrationDate;
+        StaInfo(program, 10).text = program.shared.FiltrationTime;
+    }
+}
+
+}  // namespace tavo

@@ -1,0 +1,176 @@
+#include "station/LoadStation.h"
+
+#include <optional>
+#include <vector>
+
+#include "common/NumberOf.h"
+#include "common/Text.h"
+#include "screen/AquireScreen.h"
+#include "screen/StationTableOperations.h"
+#include "station/CreateBase.h"
+#include "station/CtdImport.h"
+#include "station/SplitFields.h"
+#include "station/StandardReads.h"
+#include "station/StationFiles.h"
+#include "station/StationRows.h"
+
+namespace tavo {
+namespace {
+
+constexpr std::string_view kNotFoundQuestion = " not found!  Yes to create file, No to search, Cancel to load next sta.";
+constexpr std::string_view kNotLoadedTitle = "Base File Not Loaded";
+constexpr std::string_view kCreateInstruction = "Load Sample then press <spacebar>";
+constexpr int kHeaderLines = 5;
+constexpr int kMaxLines = kHeaderLines + kMaxSamples;
+constexpr long kLastProcNumber = 999;
+
+void Refuse(Program& program, const std::string& text) {
+    Ask(program, text, std::string(kNotLoadedTitle), Buttons::OK, Icon::Warning);
+}
+
+// The lines of a base file that can be loaded; nothing (the analyst told why, when the file exists)
+// otherwise. Nothing is written either way.
+std::optional<std::vector<std::string>> UsableBaseFile(Program& program, const std::string& path) {
+    if (!program.files.FileExists(path)) return std::nullopt;
+    auto lines = program.files.ReadLines(path);
+    if (!lines) {
+        Refuse(program, path + " cannot be read.  Check the file and the network connection.");
+        return std::nullopt;
+    }
+    while (lines->size() > static_cast<std::size_t>(kMaxLines) && Trim(lines->back()).empty()) lines->pop_back();
+    if (lines->size() < static_cast<std::size_t>(kHeaderLines)) {
+        Refuse(program, path + " has only " + std::to_string(lines->size()) +
+                            " lines: a base file has five header lines before its sample lines.  It was not loaded.");
+        return std::nullopt;
+    }
+    if (lines->size() > static_cast<std::size_t>(kMaxLines)) {
+        Refuse(program, path + " holds " + std::to_string(lines->size() - kHeaderLines) +
+                            " sample lines: a station has at most 100 samples.  It was not loaded.");
+        return std::nullopt;
+    }
+    return lines;
+}
+
+bool EndsInThreeDigits(std::string_view path) {
+    if (path.size() < 3) return false;
+    for (char c : path.substr(path.size() - 3))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+void ShowProcNumber(Program& program) { StaInfo(program, 0).text = program.station.ProcNumber; }
+
+void OpenCreationForm(Program& program) {
+    RunStep(program) = std::string(kStepStart);
+    SetInstruction(program, kCreateInstruction);
+    OpenCreateBase(program);
+}
+
+// "No": a station file picked in the search dialog. False when the dialog was cancelled.
+bool SearchForFile(Program& program, std::string& path) {
+    const std::string chosen = AskForFile(program, std::string(kChlFilter), program.shared.DataPath);
+    if (chosen.empty()) return false;
+    if (!EndsInThreeDigits(chosen)) {
+        Refuse(program, chosen + " is not a station file: its name must end in the three digits of a processing "
+                                 "number (for example chl012).");
+        return true;
+    }
+    path = chosen;
+    program.station.ProcNumber = Right(chosen, 3);
+    ShowProcNumber(program);
+    ShowForm(program, program.screens.frmAquire);
+    return true;
+}
+
+// "Cancel": the next processing number. False when there is none left.
+bool TryNextNumber(Program& program, std::string& path) {
+    const long next = WholeNumberOf(program.station.ProcNumber) + 1;
+    if (next > kLastProcNumber) {
+        Refuse(program, "No base file was found up to chl999 in " + program.shared.DataPath + ".");
+        return false;
+    }
+    program.station.ProcNumber = PadText(std::to_string(next), 3, "L", "0");
+    path = program.shared.DataPath + "chl" + program.station.ProcNumber;
+    ShowProcNumber(program);
+    return true;
+}
+
+// Asks until path names a file that can be loaded; false when the creation form was opened.
+bool FindBaseFile(Program& program, std::string& path, std::vector<std::string>& lines) {
+    for (;;) {
+        if (auto usable = UsableBaseFile(program, path)) {
+            lines = std::move(*usable);
+            return true;
+        }
+        HideForm(program, program.screens.frmAquire);
+        const Answer answer = Ask(program, path + std::string(kNotFoundQuestion), std::string(kBaseFileNotFoundTitle),
+                                  Buttons::YesNoCancel, Icon::None);
+        const bool goOn = answer == Answer::No ? SearchForFile(program, path)
+                          : answer == Answer::Cancel ? TryNextNumber(program, path)
+                                                     : false;
+        if (!goOn) {
+            OpenCreationForm(program);
+            return false;
+        }
+    }
+}
+
+// The lines into StationRecords; returns the line numbers that held more than 14 fields.
+std::vector<int> FillRecords(Program& program, const std::vector<std::string>& lines) {
+    StationRecords& records = program.station.records;
+    std::vector<int> overlong;
+    if (!lines.empty()) records.SetField(0, 0, lines[0]);
+    if (lines.size() > 1) records.SetField(1, 0, lines[1]);
+    for (std::size_t k = 2; k < lines.size(); ++k) {
+        if (Trim(lines[k]).empty()) continue;
+        SplitFields(records, lines[k], static_cast<int>(k));
+        if (SplitWords(lines[k]).size() > static_cast<std::size_t>(kRecordFields)) overlong.push_back(static_cast<int>(k) + 1);
+    }
+    return overlong;
+}
+
+void ReportOverlongLines(Program& program, const std::string& path, const std::vector<int>& overlong) {
+    if (overlong.empty()) return;
+    std::string numbers;
+    for (int line : overlong) numbers += (numbers.empty() ? "" : ", ") + std::to_string(line);
+    Ask(program,
+        (overlong.size() == 1 ? "Line " : "Lines ") + numbers + " of " + path +
+            (overlong.size() == 1 ? " has" : " have") + " more than 14 fields; the fields after the 14th were not loaded.",
+        "Base File", Buttons::OK, Icon::Warning);
+}
+
+void ShowStandardsAverages(Program& program) {
+    StaInfo(program, 11).text = AverageStandardReads(program, "blk");
+    StaInfo(program, 12).text = AverageStandardReads(program, program.shared.LowCoproId);
+    StaInfo(program, 13).text = AverageStandardReads(program, program.shared.HighCoproId);
+}
+
+}  // namespace
+
+bool LoadStation(Program& program, std::string& path) {
+    StationState& station = program.station;
+    station.records.Clear();
+    DeriveFluorPrefix(program);
+    std::vector<std::string> lines;
+    if (!FindBaseFile(program, path, lines)) {
+        ShowStandardsAverages(program);
+        return false;
+    }
+    const std::vector<int> overlong = FillRecords(program, lines);
+    DeriveStationFileNames(program, path);
+    EnsureReadingLog(program);
+    StaInfo(program, 1).text = Trim(station.records.Field(0, 0));
+    station.SampleCount = static_cast<short>(lines.size() - kHeaderLines);
+    ShowForm(program, program.screens.frmAquire);
+    if (!station.records.Field(5, 7).empty())
+        LoadRunRows(program);
+    else
+        LoadFreshRows(program);
+    ReportOverlongLines(program, path, overlong);
+    ImportCtdHeader(program);
+    ImportCtdMarks(program);
+    ShowStandardsAverages(program);
+    return true;
+}
+
+}  // namespace tavo

@@ -1,0 +1,62 @@
+#include "station/StationFiles.h"
+
+#include "common/Text.h"
+#include "config/Configuration.h"
+
+namespace tavo {
+namespace {
+
+constexpr std::string_view kHomeFolder = "C:\\tavo\\";
+constexpr std::string_view kHomeFolderResults = "C:\\tAvo\\";
+constexpr std::string_view kFileFailure =
+    "Unable to save read to file, fix filepath or network connection then hit OK, Cancel will continue without saving.";
+constexpr std::string_view kFileFailureTitle =
+    "Fix file or network problem then click OK; cancel to continue without saving";
+
+}  // namespace
+
+std::string WithBackslash(std::string folder) {
+    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
+    return folder;
+}
+
+std::string ConfiguredDataPath(const Program& program) {
+    return WithBackslash(ConfigValue(program.configuration, 3, 30));
+}
+
+void DeriveFluorPrefix(Program& program) {
+    program.shared.FluorPrefix = Left(Trim(ConfigValue(program.configuration, 6, 30)), 4);
+}
+
+void DeriveStationFileNames(Program& program, const std::string& basePath) {
+    StationState& station = program.station;
+    const SharedValues& shared = program.shared;
+    station.ReadingLog = basePath + ".csv";
+    station.ReportPath = basePath + ".prn";
+    station.ChldbPath = shared.DataPath + shared.CruiseCode + "Chldb.csv";
+    const std::string name = "chl" + station.ProcNumber;
+    if (program.files.FolderHasFile(shared.BackupDir)) {
+        station.ReadingLogBackup = shared.BackupDir + name + ".tmp";
+        station.BackupResultLog = shared.BackupDir + name + ".prn";
+    } else {
+        station.ReadingLogBackup = std::string(kHomeFolder) + shared.CruiseCode + name + ".tmp";
+        station.BackupResultLog = std::string(kHomeFolderResults) + shared.CruiseCode + name + ".prn";
+    }
+}
+
+bool EnsureReadingLog(Program& program) {
+    const std::string& path = program.station.ReadingLog;
+    if (program.files.FileExists(path)) return true;
+    while (!program.files.AppendLine(path, kReadingLogHeader))
+        if (Ask(program, std::string(kFileFailure), std::string(kFileFailureTitle), Buttons::OKCancel, Icon::None) !=
+            Answer::OK)
+            return false;
+    return true;
+}
+
+std::string StandardReadFile(const Program& program, std::string_view suffix) {
+    const SharedValues& shared = program.shared;
+    return shared.DataPath + Trim(shared.CruiseCode) + shared.FluorPrefix + std::string(suffix);
+}
+
+}  // namespace tavo

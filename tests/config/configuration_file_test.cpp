@@ -1,0 +1,200 @@
+#include "config/ConfigurationFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/ConfigurationTemplate.h"
+#include "config/test_host.h"
+
+namespace fs = std::filesystem;
+
+namespace tavo {
+namespace {
+
+class ConfigurationFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("tavo-cfg-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "drives" / "x");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    Program& Make() {
+        program = std::make_unique<Program>(host, TextFiles(PathMapper(root / "home", root / "drives")));
+        return *program;
+    }
+    static std::string Bytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Put(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string TemplateBytes() {
+        std::string bytes;
+        for (const std::string& line : ConfigurationTemplate()) bytes += line + "\r\n";
+        return bytes;
+    }
+    fs::path Cfg() const { return root / "home" / "tavo.cfg"; }
+
+    fs::path root;
+    testing::TestHost host;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(ConfigurationFileTest, TheTemplateHas41LinesWithTheCommentAtCharacter36) {
+    const auto lines = ConfigurationTemplate();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_GE(lines[i].size(), 36u) << i;
+        EXPECT_EQ(lines[i].substr(35, 5), (i < 10 ? "0" : "") + std::to_string(i) + " - ") << i;
+        EXPECT_EQ(lines[i][34], ' ') << i;
+    }
+    EXPECT_EQ(lines[0], "0707SL                             00 - Cruise");
+    EXPECT_EQ(lines[21],
+              "1                                  21 - Proc #    (required for importing sta info)");
+    EXPECT_EQ(lines[40], std::string(35, ' ') + "40 - Open");
+}
+
+TEST_F(ConfigurationFileTest, NoFileAndNoWritesTheTemplateByteForByte) {
+    host.answers = {Answer::No, Answer::OK};
+    Program& p = Make();
+    LoadConfiguration(p);
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0].text, kCfgMissingQuestion);
+    EXPECT_EQ(host.boxes[0].title, kCfgMissingTitle);
+    EXPECT_EQ(host.boxes[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(host.boxes[1].text, kCfgWillBeCreated);
+    EXPECT_EQ(host.boxes[1].buttons, Buttons::OK);
+    EXPECT_EQ(Bytes(Cfg()), TemplateBytes());
+    EXPECT_EQ(p.configuration.lines, ConfigurationTemplate());
+}
+
+TEST_F(ConfigurationFileTest, YesThenCancelWritesTheTemplate) {
+    host.answers = {Answer::Yes, Answer::OK};
+    host.files = {""};
+    Program& p = Make();
+    LoadConfiguration(p);
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[1].text, kCfgNotFound);
+    EXPECT_EQ(host.dialogs, (std::vector<std::string>{"cfg Files (*.cfg)|*.cfg in "}));
+    EXPECT_EQ(Bytes(Cfg()), TemplateBytes());
+}
+
+TEST_F(ConfigurationFileTest, AChosenFileIsOnlyReadAndReachesTavoCfgAtTheNextSave) {
+    std::string other = TemplateBytes();
+    other.replace(0, 6, "0801AB");
+    Put(root / "drives" / "x" / "Old.cfg", other);
+    host.answers = {Answer::Yes, Answer::Yes};
+    host.files = {"X:\\missing.cfg", "x:\\old.CFG"};  // a name that is not there asks again
+    Program& p = Make();
+    LoadConfiguration(p);
+    EXPECT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(ConfigValue(p.configuration, 0, 10), "0801AB");
+    EXPECT_FALSE(fs::exists(Cfg()));
+    ASSERT_TRUE(SaveConfiguration(p));
+    EXPECT_EQ(Bytes(Cfg()), other);
+}
+
+TEST_F(ConfigurationFileTest, BlankLinesTakeNoIndex) {
+    std::string bytes = "\r\n   \r\n\t\n" + TemplateBytes();
+    const auto pos = bytes.find("\r\n", bytes.find("10 - Port")) + 2;
+    bytes.insert(pos, "\r\n\r\n");
+    Put(Cfg(), bytes);
+    Program& p = Make();
+    LoadConfiguration(p);
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(p.configuration.lines, ConfigurationTemplate());
+}
+
+TEST_F(ConfigurationFileTest, LinesAfterThe41stAreIgnoredAndLostAtTheNextSave) {
+    std::string bytes = TemplateBytes();
+    for (int i = 41; i < 45; ++i) bytes += "extra " + std::to_string(i) + "\r\n";
+    Put(Cfg(), bytes);
+    Program& p = Make();
+    LoadConfiguration(p);
+    EXPECT_EQ(p.configuration.lines, ConfigurationTemplate());
+    ASSERT_TRUE(SaveConfiguration(p));
+    EXPECT_EQ(Bytes(Cfg()), TemplateBytes());
+}
+
+TEST_F(ConfigurationFileTest, AShortFileKeepsThePreviousLinesOnAReload) {
+    Program& p = Make();
+    p.configuration.lines = ConfigurationTemplate();
+    p.configuration.lines[38] = "kept 38";
+    Put(Cfg(), "a\r\nb\nc");  // no line end after the last line
+    LoadConfiguration(p);
+    EXPECT_EQ(p.configuration.lines[0], "a");
+    EXPECT_EQ(p.configuration.lines[2], "c");
+    EXPECT_EQ(p.configuration.lines[3], ConfigurationTemplate()[3]);
+    EXPECT_EQ(p.configuration.lines[38], "kept 38");
+}
+
+TEST_F(ConfigurationFileTest, OddBytesLoadAndSaveUnchanged) {
+    const std::string odd =
+        std::string("caf\xE9 \x80\xFF", 7) + std::string("nul\0in", 6) + std::string(5000, 'y');
+    const std::string bytes =
+        "\xEF\xBB\xBF"
+        "0707SL\r\n" +
+        odd + "\r\nlone\rcr\r\n" + std::string(100, '\x01') + "\n";
+    Put(Cfg(), bytes);
+    Program& p = Make();
+    LoadConfiguration(p);
+    EXPECT_EQ(p.configuration.lines[1], odd);
+    EXPECT_EQ(p.configuration.lines[2], "lone\rcr");
+    EXPECT_EQ(ConfigValue(p.configuration, 1, 30), odd.substr(0, 30));
+    EXPECT_EQ(ConfigValue(p.configuration, 3, 6), std::string(6, '\x01'));
+    ASSERT_TRUE(SaveConfiguration(p));
+    std::string expected =
+        "\xEF\xBB\xBF"
+        "0707SL\r\n" +
+        odd + "\r\nlone\rcr\r\n" + std::string(100, '\x01') + "\r\n";
+    for (int i = 4; i < kConfigLines; ++i) expected += "\r\n";  // never-set lines are written empty
+    EXPECT_EQ(Bytes(Cfg()), expected);
+}
+
+TEST_F(ConfigurationFileTest, AFailedSaveAsksToRetryOrGoOn) {
+    fs::create_directories(Cfg());  // a folder where the file should be
+    host.answers = {Answer::OK, Answer::Cancel};
+    Program& p = Make();
+    p.configuration.lines = ConfigurationTemplate();
+    EXPECT_FALSE(SaveConfiguration(p));
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0].buttons, Buttons::OKCancel);
+    EXPECT_NE(host.boxes[0].text.find("c:\\tavo\\tavo.cfg"), std::string::npos);
+}
+
+TEST_F(ConfigurationFileTest, HistoryAppendsAWholeCopyPerSave) {
+    Program& p = Make();
+    EXPECT_TRUE(AppendConfigurationHistory(p, "012"));  // no tavo.cfg: nothing to copy
+    EXPECT_FALSE(fs::exists(root / "home" / "tavo.012"));
+    Put(Cfg(), "first\r\nsecond\n\r\nthird");
+    ASSERT_TRUE(AppendConfigurationHistory(p, "012"));
+    p.station.ProcNumber = "012";
+    ASSERT_TRUE(AppendConfigurationHistory(p));
+    const std::string copy = "first\r\nsecond\r\n\r\nthird\r\n";
+    EXPECT_EQ(Bytes(root / "home" / "tavo.012"), copy + copy);
+    EXPECT_EQ(ConfigurationHistoryPath("007"), "c:\\tavo\\tavo.007");
+}
+
+TEST_F(ConfigurationFileTest, AHistoryThatCannotBeWrittenIsReported) {
+    Put(Cfg(), TemplateBytes());
+    fs::create_directories(root / "home" / "tavo.012");
+    host.answers = {Answer::Cancel};
+    Program& p = Make();
+    EXPECT_FALSE(AppendConfigurationHistory(p, "012"));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_NE(host.boxes[0].text.find("c:\\tavo\\tavo.012"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavo

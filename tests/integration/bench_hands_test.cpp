@@ -1,0 +1,99 @@
+// The demo's virtual bench: which cuvette goes in at which step, and when the acid follows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/BenchHands.h"
+
+namespace tavo {
+namespace {
+
+using Commands = std::vector<std::string>;
+
+struct Look {
+    std::string step;
+    long long atMs;
+    Commands expected;
+};
+
+// Walks the steps of a run in order; every look must give exactly its commands.
+void Walk(BenchHands& hands, const std::vector<Look>& looks) {
+    for (const Look& look : looks) {
+        const Commands got = hands.Look(BenchView{look.step, "3-1", "2-5", look.atMs});
+        EXPECT_EQ(got, look.expected) << "at step \"" << look.step << "\", " << look.atMs << " ms";
+    }
+}
+
+TEST(BenchHands, ChangesTheCuvetteAsTheRunAsks) {
+    BenchHands hands;
+    Walk(hands, {
+                    {"&Start", 0, {}},
+                    {"Reading Begin Blank", 200, {}},  // the simulator starts with the blank in
+                    {"Save &Blank", 9000, {}},
+                    {"Load Copro 3-1", 9200, {"phase copro-low"}},
+                    {"Reading 3-1", 9400, {}},
+                    {"Save 3-1", 19000, {}},
+                    {"Load Copro 2-5", 19200, {"phase copro-high"}},
+                    {"Reading 2-5", 19400, {}},
+                    {"Load Station Sample", 29000, {"phase sample"}},
+                    {"Reading Station Sample", 29200, {}},
+                    {"Save Rb", 39000, {}},
+                    {"Acidify", 42000, {}},
+                    {"Acidify", 43800, {}},
+                    {"Acidify", 44000, {"acid 2.0"}},
+                    {"Acidify", 44200, {}},
+                    {"Acidified", 45000, {}},
+                    {"Reading Ra", 46000, {}},
+                    {"Load Next Sample", 65000, {"phase sample"}},
+                    {"Reading Station Sample", 66000, {}},
+                });
+}
+
+TEST(BenchHands, AcidGoesInOncePerAcidifyStep) {
+    BenchHands hands(500);
+    Walk(hands, {
+                    {"Acidify", 0, {}},
+                    {"Acidify", 600, {"acid 2.0"}},
+                    {"Acidified", 800, {}},
+                    {"Acidify", 1000, {}},  // sent back by the analyst: the acid goes in again
+                    {"Acidify", 1500, {"acid 2.0"}},
+                });
+}
+
+TEST(BenchHands, AcidifyLeftEarlyGetsNoAcid) {
+    BenchHands hands(500);
+    Walk(hands, {
+                    {"Acidify", 0, {}},
+                    {"Reading Ra", 100, {}},  // saved by hand before the acid
+                    {"Reading Ra", 900, {}},
+                });
+}
+
+TEST(BenchHands, SampleReadingWithoutASeenLoadStillGetsASample) {
+    BenchHands hands;
+    Walk(hands, {
+                    {"Load 1st Sample", 0, {"phase sample"}},
+                    {"Read Rb", 100, {}},  // the same sample, not yet acidified
+                    {"Acidify", 200, {}},
+                    {"Acidify", 2200, {"acid 2.0"}},
+                    {"Read Rb", 2400, {"phase sample"}},
+                });
+}
+
+TEST(BenchHands, EndReadingsTakeTheirStandards) {
+    BenchHands hands;
+    Walk(hands, {
+                    {"Load Next Sample", 0, {"phase sample"}},
+                    {"What's Next", 100, {}},
+                    {"Load Blank", 200, {"phase blank"}},
+                    {"Read Blank", 300, {}},
+                    {"Load Low Standard", 400, {"phase low-standard"}},
+                    {"Load High Standard", 500, {"phase high-standard"}},
+                    {"Load Copro 3-1", 600, {"phase copro-low"}},
+                });
+}
+
+}  // namespace
+}  // namespace tavo
