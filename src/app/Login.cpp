@@ -57,7 +57,9 @@ Screen& LoginScreen(Program& program) {
     return login;
 }
 
-Control& LoginInitialsBox(Program& program) { return LoginScreen(program).At("Combo1"); }
+Control& LoginInitialsBox(Program& program) {
+    return LoginScreen(program).At("Combo1");
+}
 
 void ShowLogin(Program& program) {
     Screen& login = LoginScreen(program);
@@ -86,6 +88,8 @@ void LoginOk(Program& program) {
     CloseLogin(program);
 }
 
-void LoginQuit(Program& program) { EndProgram(program, 0); }
+void LoginQuit(Program& program) {
+    EndProgram(program, 0);
+}
 
 }  // namespace tavo

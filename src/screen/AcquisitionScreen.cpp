@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kValueWidth = 30;
 
-std::string Setting(const Program& program, int line) { return ConfigValue(program.configuration, line, kValueWidth); }
+std::string Setting(const Program& program, int line) {
+    return ConfigValue(program.configuration, line, kValueWidth);
+}
 
 // Counts and intervals of the configuration are 16-bit whole numbers.
 int ShortSetting(const Program& program, int line) {
@@ -37,7 +39,8 @@ void ResetRunState(Program& program) {
 void FillHeaderFields(Program& program) {
     const std::array<int, 9> lines = {21, 22, 6, 7, 8, 18, 20, -1, 19};
     for (int i = 0; i < 9; ++i)
-        if (lines[static_cast<std::size_t>(i)] >= 0) StaInfo(program, i).text = Setting(program, lines[static_cast<std::size_t>(i)]);
+        if (lines[static_cast<std::size_t>(i)] >= 0)
+            StaInfo(program, i).text = Setting(program, lines[static_cast<std::size_t>(i)]);
     StaInfo(program, 7).text = std::to_string(program.station.VialCounter + 1);
     StaInfo(program, 9).text = program.shared.FiltrationDate;
     StaInfo(program, 10).text = program.shared.FiltrationTime;
@@ -73,37 +76,40 @@ void SizeReadingRing(Program& program) {
 
 void CheckBackupFolder(Program& program) {
     const std::string& folder = program.shared.BackupDir;
-    if (program.files.FolderHasFileNamed(folder, kReadmeName)) return;
+    // Without a configured folder "\" would name the root of the disk: nothing to keep there.
+    if (folder == "\\" || program.files.FolderHasFileNamed(folder, kReadmeName)) return;
     program.files.CreateFolders(folder);
-    program.files.WriteLines(folder + std::string(kReadmeName), {std::string(kReadmeLine)});
+    program.files.WriteLines(folder + std::string(kReadmeName),
+                             {std::string(kReadmeLine)});  // failures ignored
 }
 
+// The steps run in their fixed order. The strip chart (the first step) lives as long as the program and
+// keeps the surface its window gave it; the run remarks and What's Next dialogs are built when opened.
 void SetUpAcquisitionScreen(Program& program) {
-    // 1: the strip chart lives as long as the program and keeps the surface the window gave it.
-    ResetRunState(program);  // 2
+    ResetRunState(program);
     StationState& station = program.station;
-    station.VialCounter = static_cast<short>(std::clamp<long>(WholeNumberOf(program.shared.TubeNum), -32768, 32767));
+    station.VialCounter =
+        static_cast<short>(std::clamp<long>(WholeNumberOf(program.shared.TubeNum), -32768, 32767));
     program.run.RaAboveRbAllowed = false;
     program.screens.frmAquire.At("fraFluorometer").text = "Fluorometer " + Setting(program, 6);
-    // 6: the run remarks dialog is built by its own screen when it is first opened.
-    FillHeaderFields(program);  // 7
+    FillHeaderFields(program);
     program.reader.ReadsToAverage = ShortSetting(program, 13);
     program.reader.MinimumReads = ShortSetting(program, 12);
-    station.ProcNumber = std::to_string(WholeNumberOf(StaInfo(program, 0).text) + 1);  // 9
+    station.ProcNumber = std::to_string(WholeNumberOf(StaInfo(program, 0).text) + 1);
     StaInfo(program, 0).text = station.ProcNumber;
     program.shared.CruiseCode = Setting(program, 0);
     program.shared.ShipName = Setting(program, 1);
     program.shared.LowCoproId = Setting(program, 29);
     program.shared.HighCoproId = Setting(program, 31);
-    LabelCoproBoxes(program);                                     // 11
-    program.run.logIntervalMs = ShortSetting(program, 11);        // 12
-    program.shared.BackupDir = WithBackslash(Setting(program, 5));  // 13
-    CheckBackupFolder(program);  // never stops the set-up
-    station.ProcNumber = PadText(station.ProcNumber, 3, "L", "0");  // 14
-    FillInitialsLists(program);                                    // 15
-    SizeReadingRing(program);                                      // 16
-    SetUpGrid(program);                                            // 17
-    ShowLogin(program);                                            // 18
+    LabelCoproBoxes(program);
+    program.run.logIntervalMs = ShortSetting(program, 11);
+    program.shared.BackupDir = WithBackslash(Setting(program, 5));
+    CheckBackupFolder(program);
+    station.ProcNumber = PadText(station.ProcNumber, 3, "L", "0");
+    FillInitialsLists(program);
+    SizeReadingRing(program);
+    SetUpGrid(program);
+    ShowLogin(program);
 }
 
 void OpenAcquisitionScreen(Program& program) {

@@ -7,7 +7,8 @@
 namespace tavo {
 
 inline constexpr std::string_view kReadmeName = "Readme.txt";
-inline constexpr std::string_view kReadmeLine = "Do not delete this file, it is used as a placeholder for tavo.exe.";
+inline constexpr std::string_view kReadmeLine =
+    "Do not delete this file, it is used as a placeholder for tavo.exe.";
 inline constexpr int kMaxInitials = 14;
 
 // "Run Samples": loads the acquisition screen, runs its set-up and shows the operator login.

@@ -5,7 +5,9 @@ namespace {
 
 const std::string kEmpty;
 
-bool InRange(int value, int size) { return value >= 0 && value < size; }
+bool InRange(int value, int size) {
+    return value >= 0 && value < size;
+}
 
 }  // namespace
 

@@ -16,7 +16,8 @@ bool GridCellBold(int row, int column) {
 }
 
 std::optional<Rgb> GridCellBackground(int row, int column) {
-    if (row < kGridFixedRows || row >= kTableRows || column < 0 || column >= kTableColumns) return std::nullopt;
+    if (row < kGridFixedRows || row >= kTableRows || column < 0 || column >= kTableColumns)
+        return std::nullopt;
     if (column == kColRb || column == kColRa) return std::nullopt;
     return kGridShade;
 }

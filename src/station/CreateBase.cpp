@@ -16,8 +16,12 @@ constexpr std::string_view kBadProcNumber =
     "The processing number must be one to three digits (for example 7, 07 or 801).  No file was written.";
 constexpr std::string_view kWriteFailedTitle = "Base file not written";
 
-Screen& Form(Program& program) { return program.screens.frmCreateBase; }
-Control& FormBox(Program& program, int index) { return Form(program).At("Text1", index); }
+Screen& Form(Program& program) {
+    return program.screens.frmCreateBase;
+}
+Control& FormBox(Program& program, int index) {
+    return Form(program).At("Text1", index);
+}
 
 void OnClick(Program& program, Control& control) {
     if (control.name == "cmdCreate") CreateBaseFile(program);
@@ -45,10 +49,11 @@ void FocusBox(Program& program, int index) {
 bool WriteBaseFile(Program& program, const std::vector<std::string>& lines) {
     const std::string& path = program.station.BaseFilePath;
     while (!program.files.WriteLines(path, lines)) {
-        const Answer answer = Ask(program,
-                                  "Unable to write the base file " + path +
-                                      ".  Fix filepath or network connection then hit OK, Cancel returns to the form.",
-                                  std::string(kWriteFailedTitle), Buttons::OKCancel, Icon::Warning);
+        const Answer answer =
+            Ask(program,
+                "Unable to write the base file " + path +
+                    ".  Fix filepath or network connection then hit OK, Cancel returns to the form.",
+                std::string(kWriteFailedTitle), Buttons::OKCancel, Icon::Warning);
         if (answer != Answer::OK) return false;
     }
     return true;
@@ -154,8 +159,8 @@ void CreateBaseFile(Program& program) {
     const std::string lineSta = Trim(FormBox(program, kCreateLineSta).text);
     if (Contains(Upper(lineSta), "LAB") || Contains(Upper(lineSta), "CAL")) program.run.LabOrCalRun = true;
     if (program.files.FileExists(station.BaseFilePath) &&
-        Ask(program, "File " + station.BaseFilePath + " already present!  Overwrite?", "File Found!  Overwrite?",
-            Buttons::YesNo, Icon::None) != Answer::Yes)
+        Ask(program, "File " + station.BaseFilePath + " already present!  Overwrite?",
+            "File Found!  Overwrite?", Buttons::YesNo, Icon::None) != Answer::Yes)
         return;
     NewBaseFile file;
     file.procNumber = station.ProcNumber;

@@ -13,8 +13,13 @@ inline constexpr std::string_view kMaxSamplesMessage = "Max number of samples is
 
 // The boxes of the creation form `frmCreateBase`, Text1(0..6).
 enum CreateBaseBox {
-    kCreateProcNum = 0, kCreateLineSta = 1, kCreateSampleCount = 2, kCreateStartBottle = 3, kCreateStartVial = 4,
-    kCreateFiltDate = 5, kCreateFiltTime = 6,
+    kCreateProcNum = 0,
+    kCreateLineSta = 1,
+    kCreateSampleCount = 2,
+    kCreateStartBottle = 3,
+    kCreateStartVial = 4,
+    kCreateFiltDate = 5,
+    kCreateFiltTime = 6,
 };
 
 // Builds the creation form: seven labelled boxes Text1(0..6), "Create File" (`cmdCreate`) and

@@ -37,7 +37,8 @@ void ReadHeaderLine(Program& program, const std::string& line) {
 std::string CtdHeaderPath(const Program& program) {
     const std::string dataPath = ConfigValue(program.configuration, 3, 30);
     if (dataPath.size() < kFolderPartLength) return {};
-    const std::string folder = WithBackslash(dataPath.substr(0, dataPath.size() - kFolderPartLength) + "CTD\\");
+    const std::string folder =
+        WithBackslash(dataPath.substr(0, dataPath.size() - kFolderPartLength) + "CTD\\");
     return folder + CastFileName(program, ".hdr");
 }
 

@@ -17,7 +17,8 @@
 namespace tavo {
 namespace {
 
-constexpr std::string_view kNotFoundQuestion = " not found!  Yes to create file, No to search, Cancel to load next sta.";
+constexpr std::string_view kNotFoundQuestion =
+    " not found!  Yes to create file, No to search, Cancel to load next sta.";
 constexpr std::string_view kNotLoadedTitle = "Base File Not Loaded";
 constexpr std::string_view kCreateInstruction = "Load Sample then press <spacebar>";
 constexpr int kHeaderLines = 5;
@@ -37,10 +38,12 @@ std::optional<std::vector<std::string>> UsableBaseFile(Program& program, const s
         Refuse(program, path + " cannot be read.  Check the file and the network connection.");
         return std::nullopt;
     }
-    while (lines->size() > static_cast<std::size_t>(kMaxLines) && Trim(lines->back()).empty()) lines->pop_back();
+    while (lines->size() > static_cast<std::size_t>(kMaxLines) && Trim(lines->back()).empty())
+        lines->pop_back();
     if (lines->size() < static_cast<std::size_t>(kHeaderLines)) {
-        Refuse(program, path + " has only " + std::to_string(lines->size()) +
-                            " lines: a base file has five header lines before its sample lines.  It was not loaded.");
+        Refuse(program,
+               path + " has only " + std::to_string(lines->size()) +
+                   " lines: a base file has five header lines before its sample lines.  It was not loaded.");
         return std::nullopt;
     }
     if (lines->size() > static_cast<std::size_t>(kMaxLines)) {
@@ -58,7 +61,9 @@ bool EndsInThreeDigits(std::string_view path) {
     return true;
 }
 
-void ShowProcNumber(Program& program) { StaInfo(program, 0).text = program.station.ProcNumber; }
+void ShowProcNumber(Program& program) {
+    StaInfo(program, 0).text = program.station.ProcNumber;
+}
 
 void OpenCreationForm(Program& program) {
     RunStep(program) = std::string(kStepStart);
@@ -71,8 +76,9 @@ bool SearchForFile(Program& program, std::string& path) {
     const std::string chosen = AskForFile(program, std::string(kChlFilter), program.shared.DataPath);
     if (chosen.empty()) return false;
     if (!EndsInThreeDigits(chosen)) {
-        Refuse(program, chosen + " is not a station file: its name must end in the three digits of a processing "
-                                 "number (for example chl012).");
+        Refuse(program, chosen +
+                            " is not a station file: its name must end in the three digits of a processing "
+                            "number (for example chl012).");
         return true;
     }
     path = chosen;
@@ -103,9 +109,9 @@ bool FindBaseFile(Program& program, std::string& path, std::vector<std::string>&
             return true;
         }
         HideForm(program, program.screens.frmAquire);
-        const Answer answer = Ask(program, path + std::string(kNotFoundQuestion), std::string(kBaseFileNotFoundTitle),
-                                  Buttons::YesNoCancel, Icon::None);
-        const bool goOn = answer == Answer::No ? SearchForFile(program, path)
+        const Answer answer = Ask(program, path + std::string(kNotFoundQuestion),
+                                  std::string(kBaseFileNotFoundTitle), Buttons::YesNoCancel, Icon::None);
+        const bool goOn = answer == Answer::No       ? SearchForFile(program, path)
                           : answer == Answer::Cancel ? TryNextNumber(program, path)
                                                      : false;
         if (!goOn) {
@@ -124,7 +130,8 @@ std::vector<int> FillRecords(Program& program, const std::vector<std::string>& l
     for (std::size_t k = 2; k < lines.size(); ++k) {
         if (Trim(lines[k]).empty()) continue;
         SplitFields(records, lines[k], static_cast<int>(k));
-        if (SplitWords(lines[k]).size() > static_cast<std::size_t>(kRecordFields)) overlong.push_back(static_cast<int>(k) + 1);
+        if (SplitWords(lines[k]).size() > static_cast<std::size_t>(kRecordFields))
+            overlong.push_back(static_cast<int>(k) + 1);
     }
     return overlong;
 }
@@ -135,7 +142,8 @@ void ReportOverlongLines(Program& program, const std::string& path, const std::v
     for (int line : overlong) numbers += (numbers.empty() ? "" : ", ") + std::to_string(line);
     Ask(program,
         (overlong.size() == 1 ? "Line " : "Lines ") + numbers + " of " + path +
-            (overlong.size() == 1 ? " has" : " have") + " more than 14 fields; the fields after the 14th were not loaded.",
+            (overlong.size() == 1 ? " has" : " have") +
+            " more than 14 fields; the fields after the 14th were not loaded.",
         "Base File", Buttons::OK, Icon::Warning);
 }
 

@@ -15,7 +15,9 @@ void OnClick(Program& program, Control& control) {
 }
 
 void NotAvailableYet(Program& program, std::string_view button) {
-    Ask(program, "\"" + std::string(button) + "\" is not available in this version yet.  Press Cancel to keep the loaded readings.",
+    Ask(program,
+        "\"" + std::string(button) +
+            "\" is not available in this version yet.  Press Cancel to keep the loaded readings.",
         std::string(kRecalcCaption), Buttons::OK, Icon::None);
 }
 
@@ -29,8 +31,11 @@ void BuildRecalcScreen(Screen& screen) {
     text.name = "lblText";
     text.text = std::string(kRecalcText);
     screen.Add(text);
-    const std::array<std::array<const char*, 2>, 5> boxes = {
-        {{"Starting Vial #:", ""}, {"Beg Blank:", ""}, {"End Blank:", ""}, {"Extraction Vol: ", "8"}, {"Filtration Vol: ", "138"}}};
+    const std::array<std::array<const char*, 2>, 5> boxes = {{{"Starting Vial #:", ""},
+                                                              {"Beg Blank:", ""},
+                                                              {"End Blank:", ""},
+                                                              {"Extraction Vol: ", "8"},
+                                                              {"Filtration Vol: ", "138"}}};
     for (int i = 0; i < 5; ++i) {
         Control box;
         box.kind = ControlKind::TextBox;
@@ -43,7 +48,8 @@ void BuildRecalcScreen(Screen& screen) {
     }
     const std::array<std::array<const char*, 2>, 3> buttons = {{
         {"Recalculate Data",
-         "Recalculates chl-a and phaeos based on data loaded from previous run; enter blank and vial values not saved in "
+         "Recalculates chl-a and phaeos based on data loaded from previous run; enter blank and vial values "
+         "not saved in "
          "base file"},
         {"Reload Base File", "Loads empty base file for fresh run, data will append"},
         {"Cancel", ""},
@@ -71,9 +77,13 @@ void OpenRecalcDialog(Program& program) {
     program.host.RaiseWindow(dialog.name);
 }
 
-void RecalculateDataClicked(Program& program) { NotAvailableYet(program, "Recalculate Data"); }
+void RecalculateDataClicked(Program& program) {
+    NotAvailableYet(program, "Recalculate Data");
+}
 
-void ReloadBaseFileClicked(Program& program) { NotAvailableYet(program, "Reload Base File"); }
+void ReloadBaseFileClicked(Program& program) {
+    NotAvailableYet(program, "Reload Base File");
+}
 
 void CloseRecalcDialog(Program& program) {
     Screen& dialog = program.screens.frmRecalc;

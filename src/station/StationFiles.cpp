@@ -9,7 +9,8 @@ namespace {
 constexpr std::string_view kHomeFolder = "C:\\tavo\\";
 constexpr std::string_view kHomeFolderResults = "C:\\tAvo\\";
 constexpr std::string_view kFileFailure =
-    "Unable to save read to file, fix filepath or network connection then hit OK, Cancel will continue without saving.";
+    "Unable to save read to file, fix filepath or network connection then hit OK, Cancel will continue "
+    "without saving.";
 constexpr std::string_view kFileFailureTitle =
     "Fix file or network problem then click OK; cancel to continue without saving";
 
@@ -35,7 +36,8 @@ void DeriveStationFileNames(Program& program, const std::string& basePath) {
     station.ReportPath = basePath + ".prn";
     station.ChldbPath = shared.DataPath + shared.CruiseCode + "Chldb.csv";
     const std::string name = "chl" + station.ProcNumber;
-    if (program.files.FolderHasFile(shared.BackupDir)) {
+    const bool backupListed = shared.BackupDir != "\\" && program.files.FolderHasFile(shared.BackupDir);
+    if (backupListed) {
         station.ReadingLogBackup = shared.BackupDir + name + ".tmp";
         station.BackupResultLog = shared.BackupDir + name + ".prn";
     } else {
@@ -48,8 +50,8 @@ bool EnsureReadingLog(Program& program) {
     const std::string& path = program.station.ReadingLog;
     if (program.files.FileExists(path)) return true;
     while (!program.files.AppendLine(path, kReadingLogHeader))
-        if (Ask(program, std::string(kFileFailure), std::string(kFileFailureTitle), Buttons::OKCancel, Icon::None) !=
-            Answer::OK)
+        if (Ask(program, std::string(kFileFailure), std::string(kFileFailureTitle), Buttons::OKCancel,
+                Icon::None) != Answer::OK)
             return false;
     return true;
 }

@@ -19,11 +19,24 @@ struct FieldToColumn {
 
 // Where a base file not run yet puts its fields.
 constexpr std::array<FieldToColumn, 12> kFreshColumns = {{
-    {1, kColSample}, {2, kColDepth}, {3, kColFilV}, {4, kColExV}, {5, kColFlV}, {6, kColPhaeo},
-    {7, kColAcidR}, {8, kColQc}, {9, kColRb}, {10, kColRa}, {12, kColFiltCom}, {13, kColReadCom},
+    {1, kColSample},
+    {2, kColDepth},
+    {3, kColFilV},
+    {4, kColExV},
+    {5, kColFlV},
+    {6, kColPhaeo},
+    {7, kColAcidR},
+    {8, kColQc},
+    {9, kColRb},
+    {10, kColRa},
+    {12, kColFiltCom},
+    {13, kColReadCom},
 }};
 constexpr std::array<FieldToColumn, 4> kRunColumns = {{
-    {1, kColSample}, {2, kColDepth}, {3, kColFilV}, {4, kColExV},
+    {1, kColSample},
+    {2, kColDepth},
+    {3, kColFilV},
+    {4, kColExV},
 }};
 
 int LastSampleRecord(const Program& program) {
@@ -49,7 +62,8 @@ std::string RestoreDecimalPoint(const std::string& stored) {
     std::string digits = negative ? stored.substr(1) : stored;
     if (!IsDigits(digits)) return stored;  // not a stored reading: kept as it is
     digits = PadText(digits, 5, "L", "0");
-    return (negative ? "-" : "") + digits.substr(0, digits.size() - 4) + "." + digits.substr(digits.size() - 4);
+    return (negative ? "-" : "") + digits.substr(0, digits.size() - 4) + "." +
+           digits.substr(digits.size() - 4);
 }
 
 void LoadFreshRows(Program& program) {
@@ -57,7 +71,8 @@ void LoadFreshRows(Program& program) {
     for (int record = kFirstSampleRecord; record <= LastSampleRecord(program); ++record) {
         const int row = record - 4;
         NumberVial(program, row);
-        for (const FieldToColumn& map : kFreshColumns) WriteCell(program, row, map.column, records.Field(record, map.field));
+        for (const FieldToColumn& map : kFreshColumns)
+            WriteCell(program, row, map.column, records.Field(record, map.field));
     }
 }
 
@@ -66,9 +81,12 @@ void LoadRunRows(Program& program) {
     for (int record = kFirstSampleRecord; record <= LastSampleRecord(program); ++record) {
         const int row = record - 4;
         NumberVial(program, row);
-        for (const FieldToColumn& map : kRunColumns) WriteCell(program, row, map.column, records.Field(record, map.field));
-        if (!records.Field(record, 7).empty()) WriteCell(program, row, kColRb, RestoreDecimalPoint(records.Field(record, 7)));
-        if (!records.Field(record, 8).empty()) WriteCell(program, row, kColRa, RestoreDecimalPoint(records.Field(record, 8)));
+        for (const FieldToColumn& map : kRunColumns)
+            WriteCell(program, row, map.column, records.Field(record, map.field));
+        if (!records.Field(record, 7).empty())
+            WriteCell(program, row, kColRb, RestoreDecimalPoint(records.Field(record, 7)));
+        if (!records.Field(record, 8).empty())
+            WriteCell(program, row, kColRa, RestoreDecimalPoint(records.Field(record, 8)));
     }
     OpenRecalcDialog(program);
 }

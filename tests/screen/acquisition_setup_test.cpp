@@ -18,7 +18,9 @@ protected:
         program().shared.TubeNum = "1";
     }
     Program& program() { return t.program; }
-    void Set(int line, std::string_view value) { SetConfigValue(program().configuration, line, value, 35, "R"); }
+    void Set(int line, std::string_view value) {
+        SetConfigValue(program().configuration, line, value, 35, "R");
+    }
     std::string Read(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -44,7 +46,8 @@ TEST_F(AcquisitionSetUpTest, FillsTheHeaderAndTheFluorometerPanelFromTheConfigur
     program().shared.FiltrationDate = "7/9/2007";
     program().shared.FiltrationTime = "3:05:00 PM";
     OpenAcquisitionScreen(program());
-    const char* expected[] = {"2", "93.3 .7", "KALDER", "0.00987", "2.011", "138", "7", "2", "8", "7/9/2007", "3:05:00 PM"};
+    const char* expected[] = {"2", "93.3 .7", "KALDER", "0.00987",  "2.011",     "138",
+                              "7", "2",       "8",      "7/9/2007", "3:05:00 PM"};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(StaInfo(program(), i).text, expected[i]) << i;
     EXPECT_EQ(program().screens.frmAquire.At("fraFluorometer").text, "Fluorometer KALDER");
     EXPECT_EQ(program().run.RunMode, "BLANK");

@@ -2,8 +2,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,9 +40,13 @@ public:
     bool quit = false;
     int exitCode = 0;
 
-    Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) override {
+    Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons,
+                      Icon icon) override {
         messages.push_back({text, title, buttons, icon});
-        if (answers.empty()) return buttons == Buttons::OK ? Answer::OK : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        if (answers.empty())
+            return buttons == Buttons::OK      ? Answer::OK
+                   : buttons == Buttons::YesNo ? Answer::No
+                                               : Answer::Cancel;
         const Answer answer = answers.front();
         answers.pop_front();
         return answer;
@@ -82,7 +89,8 @@ class TempHome {
 public:
     TempHome() {
         std::random_device seed;
-        path = std::filesystem::temp_directory_path() / ("tavo-test-" + std::to_string(seed()) + std::to_string(seed()));
+        path = std::filesystem::temp_directory_path() /
+               ("tavo-test-" + std::to_string(seed()) + std::to_string(seed()));
         std::filesystem::create_directories(path / "drives");
     }
     ~TempHome() {
@@ -93,6 +101,21 @@ public:
     TempHome& operator=(const TempHome&) = delete;
 
     TextFiles Files() const { return TextFiles(PathMapper(path, path / "drives")); }
+
+    // Writes bytes to a file below the home, making its folders.
+    void Write(const std::filesystem::path& relative, std::string_view bytes) const {
+        std::filesystem::create_directories((path / relative).parent_path());
+        std::ofstream(path / relative, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    // The bytes of a file below the home; "" when there is none.
+    std::string Read(const std::filesystem::path& relative) const {
+        std::ifstream in(path / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Exists(const std::filesystem::path& relative) const {
+        return std::filesystem::exists(path / relative);
+    }
 
     std::filesystem::path path;
 };
