@@ -105,13 +105,12 @@ void OnChanged(Program& program, Control& control) {
     if (control.name == "Text1" && control.index == kBoxLastTube) program.shared.TubeNum = control.text;
 }
 
-Control MakeControl(ControlKind kind, const char* name, int index, std::string text, Geometry geometry) {
+Control MakeControl(ControlKind kind, const char* name, int index, std::string text) {
     Control c;
     c.kind = kind;
     c.name = name;
     c.index = index;
     c.text = std::move(text);
-    c.geometry = geometry;
     return c;
 }
 
@@ -120,23 +119,17 @@ Control MakeControl(ControlKind kind, const char* name, int index, std::string t
 void BuildMainMenu(Screen& screen) {
     screen.Clear();
     screen.caption = std::string(kMainMenuCaption);
-    screen.width = 600;
-    screen.height = 190;
-    screen.Add(MakeControl(ControlKind::Frame, "Frame1", -1, "Last Station Run", {8, 8, 584, 76}));
-    int x = 16;
+    screen.Add(MakeControl(ControlKind::Frame, "Frame1", -1, "Last Station Run"));
     for (int i = 0; i < static_cast<int>(kBoxes.size()); ++i) {
-        const int width = i == kBoxRunTime ? 176 : 88;
-        Control box = MakeControl(ControlKind::TextBox, "Text1", i, "", {x, 48, width, 24});
+        Control box = MakeControl(ControlKind::TextBox, "Text1", i, "");
         box.label = kBoxes[static_cast<std::size_t>(i)].label;
         box.parent = "Frame1";
         if (i == kBoxLastTube) box.toolTip = "Last sample run";
         screen.Add(box);
-        x += width + 20;
     }
     for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
-        const Geometry where{8 + (i % 3) * 196, 96 + (i / 3) * 44, 188, 36};
         Control button =
-            MakeControl(ControlKind::Button, "Command1", i, kButtons[static_cast<std::size_t>(i)][0], where);
+            MakeControl(ControlKind::Button, "Command1", i, kButtons[static_cast<std::size_t>(i)][0]);
         button.toolTip = kButtons[static_cast<std::size_t>(i)][1];
         screen.Add(button);
     }

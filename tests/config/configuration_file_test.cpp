@@ -1,17 +1,13 @@
 #include "config/ConfigurationFile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "config/ConfigurationTemplate.h"
-#include "config/test_host.h"
+#include "support/FakeHost.h"
 
 namespace fs = std::filesystem;
 
@@ -20,36 +16,15 @@ namespace {
 
 class ConfigurationFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("tavo-cfg-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "home");
-        fs::create_directories(root / "drives" / "x");
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    Program& Make() {
-        program = std::make_unique<Program>(host, TextFiles(PathMapper(root / "home", root / "drives")));
-        return *program;
-    }
-    static std::string Bytes(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void Put(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     static std::string TemplateBytes() {
         std::string bytes;
         for (const std::string& line : ConfigurationTemplate()) bytes += line + "\r\n";
         return bytes;
     }
-    fs::path Cfg() const { return root / "home" / "tavo.cfg"; }
 
-    fs::path root;
-    testing::TestHost host;
-    std::unique_ptr<Program> program;
+    test::TestProgram t;
+    test::FakeHost& host = t.host;
+    Program& p = t.program;
 };
 
 TEST_F(ConfigurationFileTest, TheTemplateHas41LinesWithTheCommentAtCharacter36) {
@@ -67,71 +42,65 @@ TEST_F(ConfigurationFileTest, TheTemplateHas41LinesWithTheCommentAtCharacter36) 
 
 TEST_F(ConfigurationFileTest, NoFileAndNoWritesTheTemplateByteForByte) {
     host.answers = {Answer::No, Answer::OK};
-    Program& p = Make();
     LoadConfiguration(p);
-    ASSERT_EQ(host.boxes.size(), 2u);
-    EXPECT_EQ(host.boxes[0].text, kCfgMissingQuestion);
-    EXPECT_EQ(host.boxes[0].title, kCfgMissingTitle);
-    EXPECT_EQ(host.boxes[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(host.boxes[1].text, kCfgWillBeCreated);
-    EXPECT_EQ(host.boxes[1].buttons, Buttons::OK);
-    EXPECT_EQ(Bytes(Cfg()), TemplateBytes());
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].text, kCfgMissingQuestion);
+    EXPECT_EQ(host.messages[0].title, kCfgMissingTitle);
+    EXPECT_EQ(host.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(host.messages[1].text, kCfgWillBeCreated);
+    EXPECT_EQ(host.messages[1].buttons, Buttons::OK);
+    EXPECT_EQ(t.home.Read("tavo.cfg"), TemplateBytes());
     EXPECT_EQ(p.configuration.lines, ConfigurationTemplate());
 }
 
 TEST_F(ConfigurationFileTest, YesThenCancelWritesTheTemplate) {
     host.answers = {Answer::Yes, Answer::OK};
     host.files = {""};
-    Program& p = Make();
     LoadConfiguration(p);
-    ASSERT_EQ(host.boxes.size(), 2u);
-    EXPECT_EQ(host.boxes[1].text, kCfgNotFound);
-    EXPECT_EQ(host.dialogs, (std::vector<std::string>{"cfg Files (*.cfg)|*.cfg in "}));
-    EXPECT_EQ(Bytes(Cfg()), TemplateBytes());
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1].text, kCfgNotFound);
+    EXPECT_EQ(host.fileDialogs, (std::vector<std::string>{"cfg Files (*.cfg)|*.cfg|"}));
+    EXPECT_EQ(t.home.Read("tavo.cfg"), TemplateBytes());
 }
 
 TEST_F(ConfigurationFileTest, AChosenFileIsOnlyReadAndReachesTavoCfgAtTheNextSave) {
     std::string other = TemplateBytes();
     other.replace(0, 6, "0801AB");
-    Put(root / "drives" / "x" / "Old.cfg", other);
+    t.home.Write("drives/x/Old.cfg", other);
     host.answers = {Answer::Yes, Answer::Yes};
     host.files = {"X:\\missing.cfg", "x:\\old.CFG"};  // a name that is not there asks again
-    Program& p = Make();
     LoadConfiguration(p);
-    EXPECT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(ConfigValue(p.configuration, 0, 10), "0801AB");
-    EXPECT_FALSE(fs::exists(Cfg()));
+    EXPECT_FALSE(t.home.Exists("tavo.cfg"));
     ASSERT_TRUE(SaveConfiguration(p));
-    EXPECT_EQ(Bytes(Cfg()), other);
+    EXPECT_EQ(t.home.Read("tavo.cfg"), other);
 }
 
 TEST_F(ConfigurationFileTest, BlankLinesTakeNoIndex) {
     std::string bytes = "\r\n   \r\n\t\n" + TemplateBytes();
     const auto pos = bytes.find("\r\n", bytes.find("10 - Port")) + 2;
     bytes.insert(pos, "\r\n\r\n");
-    Put(Cfg(), bytes);
-    Program& p = Make();
+    t.home.Write("tavo.cfg", bytes);
     LoadConfiguration(p);
-    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(p.configuration.lines, ConfigurationTemplate());
 }
 
 TEST_F(ConfigurationFileTest, LinesAfterThe41stAreIgnoredAndLostAtTheNextSave) {
     std::string bytes = TemplateBytes();
     for (int i = 41; i < 45; ++i) bytes += "extra " + std::to_string(i) + "\r\n";
-    Put(Cfg(), bytes);
-    Program& p = Make();
+    t.home.Write("tavo.cfg", bytes);
     LoadConfiguration(p);
     EXPECT_EQ(p.configuration.lines, ConfigurationTemplate());
     ASSERT_TRUE(SaveConfiguration(p));
-    EXPECT_EQ(Bytes(Cfg()), TemplateBytes());
+    EXPECT_EQ(t.home.Read("tavo.cfg"), TemplateBytes());
 }
 
 TEST_F(ConfigurationFileTest, AShortFileKeepsThePreviousLinesOnAReload) {
-    Program& p = Make();
     p.configuration.lines = ConfigurationTemplate();
     p.configuration.lines[38] = "kept 38";
-    Put(Cfg(), "a\r\nb\nc");  // no line end after the last line
+    t.home.Write("tavo.cfg", "a\r\nb\nc");  // no line end after the last line
     LoadConfiguration(p);
     EXPECT_EQ(p.configuration.lines[0], "a");
     EXPECT_EQ(p.configuration.lines[2], "c");
@@ -146,8 +115,7 @@ TEST_F(ConfigurationFileTest, OddBytesLoadAndSaveUnchanged) {
         "\xEF\xBB\xBF"
         "0707SL\r\n" +
         odd + "\r\nlone\rcr\r\n" + std::string(100, '\x01') + "\n";
-    Put(Cfg(), bytes);
-    Program& p = Make();
+    t.home.Write("tavo.cfg", bytes);
     LoadConfiguration(p);
     EXPECT_EQ(p.configuration.lines[1], odd);
     EXPECT_EQ(p.configuration.lines[2], "lone\rcr");
@@ -159,41 +127,38 @@ TEST_F(ConfigurationFileTest, OddBytesLoadAndSaveUnchanged) {
         "0707SL\r\n" +
         odd + "\r\nlone\rcr\r\n" + std::string(100, '\x01') + "\r\n";
     for (int i = 4; i < kConfigLines; ++i) expected += "\r\n";  // never-set lines are written empty
-    EXPECT_EQ(Bytes(Cfg()), expected);
+    EXPECT_EQ(t.home.Read("tavo.cfg"), expected);
 }
 
 TEST_F(ConfigurationFileTest, AFailedSaveAsksToRetryOrGoOn) {
-    fs::create_directories(Cfg());  // a folder where the file should be
+    fs::create_directories(t.home.path / "tavo.cfg");  // a folder where the file should be
     host.answers = {Answer::OK, Answer::Cancel};
-    Program& p = Make();
     p.configuration.lines = ConfigurationTemplate();
     EXPECT_FALSE(SaveConfiguration(p));
-    ASSERT_EQ(host.boxes.size(), 2u);
-    EXPECT_EQ(host.boxes[0].buttons, Buttons::OKCancel);
-    EXPECT_NE(host.boxes[0].text.find("c:\\tavo\\tavo.cfg"), std::string::npos);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].buttons, Buttons::OKCancel);
+    EXPECT_NE(host.messages[0].text.find("c:\\tavo\\tavo.cfg"), std::string::npos);
 }
 
 TEST_F(ConfigurationFileTest, HistoryAppendsAWholeCopyPerSave) {
-    Program& p = Make();
     EXPECT_TRUE(AppendConfigurationHistory(p, "012"));  // no tavo.cfg: nothing to copy
-    EXPECT_FALSE(fs::exists(root / "home" / "tavo.012"));
-    Put(Cfg(), "first\r\nsecond\n\r\nthird");
+    EXPECT_FALSE(t.home.Exists("tavo.012"));
+    t.home.Write("tavo.cfg", "first\r\nsecond\n\r\nthird");
     ASSERT_TRUE(AppendConfigurationHistory(p, "012"));
     p.station.ProcNumber = "012";
     ASSERT_TRUE(AppendConfigurationHistory(p));
     const std::string copy = "first\r\nsecond\r\n\r\nthird\r\n";
-    EXPECT_EQ(Bytes(root / "home" / "tavo.012"), copy + copy);
+    EXPECT_EQ(t.home.Read("tavo.012"), copy + copy);
     EXPECT_EQ(ConfigurationHistoryPath("007"), "c:\\tavo\\tavo.007");
 }
 
 TEST_F(ConfigurationFileTest, AHistoryThatCannotBeWrittenIsReported) {
-    Put(Cfg(), TemplateBytes());
-    fs::create_directories(root / "home" / "tavo.012");
+    t.home.Write("tavo.cfg", TemplateBytes());
+    fs::create_directories(t.home.path / "tavo.012");
     host.answers = {Answer::Cancel};
-    Program& p = Make();
     EXPECT_FALSE(AppendConfigurationHistory(p, "012"));
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_NE(host.boxes[0].text.find("c:\\tavo\\tavo.012"), std::string::npos);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("c:\\tavo\\tavo.012"), std::string::npos);
 }
 
 }  // namespace
