@@ -18,8 +18,11 @@ struct ReaderState {
     int ReadsToAverage = 10;
     int MinimumReads = 10;
 
-    bool loopRunning = false;  // a reading step has started the loop and the step is not "&Start"
-    bool passRunning = false;  // guards against a pass inside a pass
+    bool loopRunning = false;      // a reading step has started the loop and the step is not "&Start"
+    bool passRunning = false;      // guards against a pass inside a pass
+    bool portWasOpen = false;      // open at the last look: closed now means the device went away
+    bool portTroubleTold = false;  // the analyst knows the port is not talking; told again once it worked
+    bool ringLengthTold = false;   // the analyst knows ReadsToAverage was brought into 2..20
 };
 
 }  // namespace tavo

@@ -24,7 +24,8 @@ struct RunState {
     bool RaAboveRbAllowed = false;
     std::string LogStamp;
     int logIntervalMs = 1000;
-    bool paused = false;  // "&Pause" pressed: passes do nothing until "&Resume"
+    bool paused = false;         // "&Pause" pressed: passes do nothing until "&Resume"
+    int selectedModeOption = 0;  // the mode option selected before the analyst's latest click
 };
 
 }  // namespace tavo

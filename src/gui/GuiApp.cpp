@@ -2,11 +2,18 @@
 
 #include <QApplication>
 
+#include "app/Program.h"
+#include "gui/GuiSession.h"
+
 namespace tavo {
 
-int RunWindows(int& argc, char** argv, const WindowOptions&) {
+int RunWindows(int& argc, char** argv, const WindowOptions& options) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("tavo");
+    GuiSession session(options);
+    if (!session.Start()) return session.State().exitCode;
+    const int code = QApplication::exec();
+    return session.State().ended ? session.State().exitCode : code;
 }
 
 }  // namespace tavo

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "gui/GuiApp.h"
 #include "main/DemoHome.h"
@@ -19,22 +21,38 @@ constexpr int kDemoFailed = 3;
 // The demo's serial device: a link to the simulator's pseudo-terminal, made once it runs.
 constexpr const char* kDeviceLink = "fluorometer";
 
+struct DemoSettings {
+    fs::path simulator;
+    fs::path link;
+    QStringList simulatorArguments;
+    bool autoplay = false;
+};
+
 void Complain(const std::string& text) {
     std::fprintf(stderr, "tavo: %s\n", text.c_str());
 }
 
+// TAVO_DEMO_AUTOPLAY=1 presses the buttons too; TAVO_DEMO_INTERVAL=MS paces the readings.
+void ReadEnvironment(DemoSettings& settings) {
+    const char* autoplay = std::getenv("TAVO_DEMO_AUTOPLAY");
+    settings.autoplay = autoplay && *autoplay && std::strcmp(autoplay, "0") != 0;
+    if (const char* interval = std::getenv("TAVO_DEMO_INTERVAL"); interval && std::atoi(interval) > 0)
+        settings.simulatorArguments = {"--interval", QString::number(std::atoi(interval))};
+}
+
 // Runs in the windows' event loop once the main menu is up.
-void StartBench(Program& program, const fs::path& simulator, const fs::path& link) {
+void StartBench(Program& program, const DemoSettings& settings) {
     auto* sim = new DemoSimulator(qApp);
     std::string error;
-    if (!sim->Start(QString::fromStdString(simulator.string()), link, error)) {
+    if (!sim->Start(QString::fromStdString(settings.simulator.string()), settings.simulatorArguments,
+                    settings.link, error)) {
         Complain(error);
         QMessageBox::critical(nullptr, "TAvo demo", QString::fromStdString(error));
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(kDemoFailed); });
         return;
     }
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, sim, [sim] { sim->Stop(); });
-    new VirtualBench(program, *sim, qApp);
+    new VirtualBench(program, *sim, settings.autoplay, qApp);
 }
 
 }  // namespace
@@ -46,18 +64,21 @@ int RunDemo(int& argc, char** argv, const std::string& homeOption) {
         Complain(error);
         return kDemoFailed;
     }
-    const fs::path simulator = FindSimulator(argc > 0 ? argv[0] : nullptr);
-    if (simulator.empty()) {
+    DemoSettings settings;
+    settings.simulator = FindSimulator(argc > 0 ? argv[0] : nullptr);
+    if (settings.simulator.empty()) {
         Complain("the demo needs tavo-fluorosim beside tavo or on the PATH.");
         return kDemoFailed;
     }
+    settings.link = home / kDeviceLink;
+    ReadEnvironment(settings);
     std::fprintf(stderr,
                  "tavo: demo folder %s (emptied and rebuilt at every start of the demo)\n"
-                 "tavo: press Run Samples, log in, then press Start; the fluorometer is %s\n",
-                 home.string().c_str(), simulator.string().c_str());
-    const fs::path link = home / kDeviceLink;
-    WindowOptions options{PathMapper(home, home / "drives"), link.string(), {}};
-    options.started = [&](Program& program) { StartBench(program, simulator, link); };
+                 "tavo: the fluorometer is %s on a pseudo-terminal\n%s",
+                 home.string().c_str(), settings.simulator.string().c_str(),
+                 settings.autoplay ? "" : "tavo: press Run Samples, log in, then press Start\n");
+    WindowOptions options{PathMapper(home, home / "drives"), settings.link.string(), {}};
+    options.started = [settings](Program& program) { StartBench(program, settings); };
     return RunWindows(argc, argv, options);
 }
 

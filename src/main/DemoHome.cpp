@@ -1,12 +1,13 @@
 #include "main/DemoHome.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
 
 #include "app/Program.h"
-#include "common/Text.h"
 #include "common/ProgramHome.h"
+#include "common/Text.h"
 #include "config/ConfigurationFile.h"
 #include "headless/HeadlessHost.h"
 #include "station/CreateBase.h"
@@ -36,8 +37,7 @@ bool MayEmpty(const fs::path& home, std::string& error) {
     std::error_code code;
     const fs::path target = fs::weakly_canonical(home, code);
     const char* userHome = std::getenv("HOME");
-    for (const fs::path& guarded :
-         {ResolveHome(""), fs::path(userHome ? userHome : "/"), fs::path("/")}) {
+    for (const fs::path& guarded : {ResolveHome(""), fs::path(userHome ? userHome : "/"), fs::path("/")}) {
         const fs::path other = fs::weakly_canonical(guarded, code);
         const auto [end, _] = std::mismatch(target.begin(), target.end(), other.begin(), other.end());
         if (end == target.end()) {  // the target is that folder or holds it
@@ -45,7 +45,8 @@ bool MayEmpty(const fs::path& home, std::string& error) {
             return false;
         }
     }
-    if (!fs::exists(home, code) || fs::is_empty(home, code) || fs::exists(home / kDemoMark, code)) return true;
+    if (!fs::exists(home, code) || fs::is_empty(home, code) || fs::exists(home / kDemoMark, code))
+        return true;
     error = "The demo will not empty " + home.string() +
             ": it holds files of its own. Name an empty folder with --home.";
     return false;
@@ -118,7 +119,8 @@ bool WriteBaseFile(Program& program) {
     file.sampleCount = std::to_string(kSampleCount);
     file.samples = kSampleCount;
     file.startBottle = kFirstBottle;
-    return program.files.WriteLines(std::string(kDataPath) + "chl" + kProcNumber, BaseFileLines(program, file));
+    return program.files.WriteLines(std::string(kDataPath) + "chl" + kProcNumber,
+                                    BaseFileLines(program, file));
 }
 
 }  // namespace
@@ -140,7 +142,8 @@ bool BuildDemoHome(const fs::path& home, std::string& error) {
     if (written) WriteConfiguration(program);
     if (!written || !WriteBaseFile(program) || !WriteCtdFiles(program) || !WriteLoggedStandards(program) ||
         !problem.empty()) {
-        error = "The demo files cannot be written in " + home.string() + (problem.empty() ? "." : ": " + problem);
+        error =
+            "The demo files cannot be written in " + home.string() + (problem.empty() ? "." : ": " + problem);
         return false;
     }
     return true;

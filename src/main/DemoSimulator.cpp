@@ -21,8 +21,8 @@ constexpr const char* kPtyPrefix = "PTY ";
 
 bool IsProgram(const fs::path& path) {
     std::error_code code;
-    return fs::is_regular_file(path, code) && (fs::status(path, code).permissions() & fs::perms::owner_exec) !=
-                                                  fs::perms::none;
+    return fs::is_regular_file(path, code) &&
+           (fs::status(path, code).permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
 }  // namespace
@@ -50,8 +50,9 @@ DemoSimulator::~DemoSimulator() {
     Stop();
 }
 
-bool DemoSimulator::Start(const QString& executable, const fs::path& link, std::string& error) {
-    m_process->start(executable, {});
+bool DemoSimulator::Start(const QString& executable, const QStringList& arguments, const fs::path& link,
+                          std::string& error) {
+    m_process->start(executable, arguments);
     if (!m_process->waitForStarted(kStartMs)) {
         error = "The fluorometer simulator " + executable.toStdString() +
                 " cannot be started: " + m_process->errorString().toStdString();

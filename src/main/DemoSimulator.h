@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +18,8 @@ public:
     ~DemoSimulator() override;
 
     // Starts the simulator and points link at its pseudo-terminal; false and error on failure.
-    bool Start(const QString& executable, const std::filesystem::path& link, std::string& error);
+    bool Start(const QString& executable, const QStringList& arguments, const std::filesystem::path& link,
+               std::string& error);
     // One command line ("phase sample", "acid 2.0").
     void Send(const std::string& command);
     // Asks the simulator to quit, and kills it when it does not.

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "app/Events.h"
+#include "app/Login.h"
+#include "app/MainMenu.h"
 #include "app/Program.h"
+#include "common/Text.h"
 #include "main/DemoSimulator.h"
 #include "screen/AquireScreen.h"
 
@@ -21,10 +25,14 @@ std::string Narrate(const std::string& command) {
     return command;
 }
 
+bool Shown(const Screen& screen) {
+    return screen.loaded && screen.visible;
+}
+
 }  // namespace
 
-VirtualBench::VirtualBench(Program& program, DemoSimulator& simulator, QObject* parent)
-    : QObject(parent), m_program(program), m_simulator(simulator) {
+VirtualBench::VirtualBench(Program& program, DemoSimulator& simulator, bool autoplay, QObject* parent)
+    : QObject(parent), m_program(program), m_simulator(simulator), m_autoplay(autoplay) {
     m_clock.start();
     m_timer.setInterval(kLookMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { Look(); });
@@ -32,17 +40,48 @@ VirtualBench::VirtualBench(Program& program, DemoSimulator& simulator, QObject* 
 }
 
 void VirtualBench::Look() {
+    if (m_program.ended) return;
+    const long long now = m_clock.elapsed();
     // Until "Run Samples" the acquisition screen has no controls.
-    if (m_program.screens.frmAquire.Find("Command1") == nullptr) return;
-    BenchView view;
-    view.step = RunStep(m_program);
-    view.lowCoproId = m_program.shared.LowCoproId;
-    view.highCoproId = m_program.shared.HighCoproId;
-    view.nowMs = m_clock.elapsed();
-    for (const std::string& command : m_hands.Look(view)) {
-        m_simulator.Send(command);
-        std::fprintf(stderr, "tavo demo: %s\n", Narrate(command).c_str());
+    const bool running = m_program.screens.frmAquire.Find("Command1") != nullptr;
+    const std::string step = running ? RunStep(m_program) : std::string();
+    if (step != m_step) {
+        m_step = step;
+        m_stepSince = now;
+        m_pressed = false;
     }
+    if (running) {
+        const BenchView view{step, m_program.shared.LowCoproId, m_program.shared.HighCoproId, now};
+        for (const std::string& command : m_hands.Look(view)) {
+            m_simulator.Send(command);
+            std::fprintf(stderr, "tavo demo: %s\n", Narrate(command).c_str());
+        }
+    }
+    // Never a click while a question waits for its answer.
+    if (m_autoplay && m_program.modalDepth == 0) Play(step, now);
+}
+
+void VirtualBench::Play(const std::string& step, long long now) {
+    Screens& screens = m_program.screens;
+    if (Shown(screens.frmLogin)) {
+        Control& initials = LoginInitialsBox(m_program);
+        if (Trim(initials.text).empty())
+            initials.text = initials.items.empty() ? "TQA" : initials.items.front();
+        Click(m_program, screens.frmLogin, screens.frmLogin.At("cmdOK"));
+    } else if (step.empty() && Shown(screens.FrmMain)) {
+        Click(m_program, screens.FrmMain, screens.FrmMain.At("Command1", kButtonRunSamples));
+    } else if (Shown(screens.frmAquire) && !m_pressed && now - m_stepSince >= kPressAfterMs &&
+               (step == kStepStart || StartsWith(step, "Load"))) {
+        m_pressed = true;
+        Click(m_program, screens.frmAquire, Command1(m_program));
+    } else if (step == "What's Next" && now - m_stepSince >= kEndAfterMs) {
+        std::fprintf(stderr, "tavo demo: the station is done\n");
+        EndProgram(m_program, 0);
+        return;
+    } else {
+        return;
+    }
+    m_program.host.Refresh();
 }
 
 }  // namespace tavo

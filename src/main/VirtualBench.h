@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <string>
 
 #include "main/BenchHands.h"
 
@@ -12,21 +13,30 @@ struct Program;
 class DemoSimulator;
 
 // Watches the run and changes the simulator's cuvette the way the analyst's hands would: the
-// blank, the copros, each sample, and the acid a moment after the step asks for it.
+// blank, the copros, each sample, and the acid a moment after the step asks for it. With autoplay
+// it also presses what the analyst would press, from "Run Samples" to the last sample, and ends
+// the program there: a whole station without a hand on the keyboard.
 class VirtualBench : public QObject {
 public:
     static constexpr int kLookMs = 200;
+    static constexpr int kPressAfterMs = 1500;  // a load step waits this long for the cuvette to settle
+    static constexpr int kEndAfterMs = 3000;    // the finished station stays on screen this long
 
-    VirtualBench(Program& program, DemoSimulator& simulator, QObject* parent = nullptr);
+    VirtualBench(Program& program, DemoSimulator& simulator, bool autoplay, QObject* parent = nullptr);
 
 private:
     void Look();
+    void Play(const std::string& step, long long now);
 
     Program& m_program;
     DemoSimulator& m_simulator;
+    bool m_autoplay;
     BenchHands m_hands;
     QTimer m_timer;
     QElapsedTimer m_clock;
+    std::string m_step;         // the step seen last
+    long long m_stepSince = 0;  // when it began
+    bool m_pressed = false;     // autoplay pressed the action in this step
 };
 
 }  // namespace tavo

@@ -1,5 +1,7 @@
 #include "platform/FluorometerPort.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 #include "common/Cp1252.h"
@@ -32,6 +34,8 @@ FluorometerPort::FluorometerPort() {
     QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
                      [this](QSerialPort::SerialPortError error) { OnError(error); });
     QObject::connect(&m_quiet, &QTimer::timeout, &m_quiet, [this] { Announce(); });
+    m_watch.setInterval(kWatchMs);
+    QObject::connect(&m_watch, &QTimer::timeout, &m_watch, [this] { Watch(); });
 }
 
 bool FluorometerPort::Open(const std::string& device, const SerialSettings& settings, std::string& error) {
@@ -46,11 +50,13 @@ bool FluorometerPort::Open(const std::string& device, const SerialSettings& sett
         error = Utf8ToCp1252(device + ": " + m_port.errorString().toStdString());
         return false;
     }
+    m_watch.start();
     return true;
 }
 
 void FluorometerPort::Close() {
     m_quiet.stop();
+    m_watch.stop();
     m_lines.Clear();
     if (m_port.isOpen()) m_port.close();
 }
@@ -90,7 +96,19 @@ std::string FluorometerPort::ReadAll() {
 
 void FluorometerPort::OnError(QSerialPort::SerialPortError error) {
     // The adapter was pulled or the line went away: the port is gone until it is opened again.
-    if (error != QSerialPort::ResourceError || !m_port.isOpen()) return;
+    if (error == QSerialPort::ResourceError) Lose();
+}
+
+// A line that hung up reads as endless end-of-file, which QSerialPort does not report: ask the
+// device itself, so the port closes instead of waking the program for nothing.
+void FluorometerPort::Watch() {
+    if (!m_port.isOpen()) return;
+    pollfd line{static_cast<int>(m_port.handle()), POLLIN, 0};
+    if (poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL))) Lose();
+}
+
+void FluorometerPort::Lose() {
+    if (!m_port.isOpen()) return;
     Close();
     if (onLost) onLost();
 }

@@ -12,7 +12,8 @@
 namespace tavo {
 
 // The fluorometer's serial port: QSerialPort plus the line assembly, so the program only ever
-// sees whole lines. onText runs when text can be read; a device that disappears closes the port.
+// sees whole lines. onText runs when text can be read; a device that disappears (unplugged, or a
+// line that hung up) closes the port and runs onLost.
 class FluorometerPort {
 public:
     FluorometerPort();
@@ -31,11 +32,16 @@ private:
     void Receive();  // readyRead: pull, and announce complete lines
     void Announce();
     void OnError(QSerialPort::SerialPortError error);
+    void Watch();
+    void Lose();
     long long NowMs() const { return m_clock.elapsed(); }
 
     QSerialPort m_port;
     LineAssembler m_lines;
+    static constexpr int kWatchMs = 200;
+
     QTimer m_quiet;  // hands over an unterminated line once it has been quiet
+    QTimer m_watch;  // notices a line that hung up
     QElapsedTimer m_clock;
 };
 

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <string_view>
+
 #include "app/Program.h"
 
 namespace tavo {
 
-// Shows the What's Next dialog without waiting for it.
+inline constexpr std::string_view kWhatsNextCaption = "Select What's Next";
+inline constexpr int kWhatsNextPrintSave = 5;  // the choice "Print/Save"
+
+// Shows the What's Next dialog without waiting for it; it is built the first time.
 void OpenWhatsNext(Program& program);
+
+// Selects one of the dialog's choices (0 "&Next Station" .. 6 "Quit").
+void SelectWhatsNextChoice(Program& program, int index);
 
 }  // namespace tavo

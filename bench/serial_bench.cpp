@@ -1,0 +1,171 @@
+// The program on a real serial line: the CPU it takes while reading one reading a second, and the
+// time from the last byte of a reading on the pseudo-terminal to the updated average.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/MeasurementSequence.h"
+#include "screen/AquireScreen.h"
+#include "support/FluoroSimProcess.h"
+#include "support/ProgramAtStation.h"
+
+namespace tavo {
+namespace {
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Runs the event loop for ms milliseconds, with no wake-ups of its own.
+void RunEventLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int ReadingSeconds() {
+    const char* text = std::getenv("TAVO_BENCH_SECONDS");
+    const int seconds = text ? std::atoi(text) : 0;
+    return seconds > 0 ? seconds : 30;
+}
+
+void BM_CpuWhileReadingOncePerSecond(benchmark::State& state) {
+    QTemporaryDir home;
+    testing::FluoroSimProcess sim;
+    std::string error;
+    if (!sim.Start(TAVO_FLUOROSIM_PATH, {"--interval", "1000"}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    testing::ProgramAtStation station({home.path().toStdString(), sim.Device(), 10, 1});
+    if (!station.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    PressAction(station.program);  // reads the begin blank, then keeps reading through the next steps
+    const int seconds = ReadingSeconds();
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        RunEventLoopFor(seconds * 1000);
+        wall = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        cpu = ProcessCpuSeconds() - cpuBefore;
+    }
+    state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["cpu_ms"] = cpu * 1000.0;
+    state.counters["wall_s"] = wall;
+    state.SetLabel("step at the end: " + RunStep(station.program));
+}
+BENCHMARK(BM_CpuWhileReadingOncePerSecond)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The instrument's end of a pseudo-terminal, written by the benchmark itself.
+class PseudoTerminal {
+public:
+    PseudoTerminal() {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) return;
+        m_device = ptsname(m_master);
+        // Raw on the reader's side, so bytes arrive as written.
+        const int slave = open(m_device.c_str(), O_RDWR | O_NOCTTY);
+        termios settings{};
+        if (slave >= 0 && tcgetattr(slave, &settings) == 0) {
+            cfmakeraw(&settings);
+            tcsetattr(slave, TCSANOW, &settings);
+        }
+        if (slave >= 0) close(slave);
+    }
+    ~PseudoTerminal() {
+        if (m_master >= 0) close(m_master);
+    }
+    const std::string& Device() const { return m_device; }
+    bool Write(const std::string& text) {
+        return write(m_master, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+
+private:
+    int m_master = -1;
+    std::string m_device;
+};
+
+std::string Reading(int i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "RAW) =%7.3f\r\n", 1.0 + 0.001 * i);
+    return text;
+}
+
+void BM_LatencyLastByteToAverage(benchmark::State& state) {
+    constexpr int kWarmUp = 12;  // fills the ring; from then on every reading changes the average
+    constexpr int kMeasured = 200;
+    QTemporaryDir home;
+    PseudoTerminal line;
+    std::string error;
+    if (line.Device().empty()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    testing::ProgramAtStation station({home.path().toStdString(), line.Device(), 10, 1});
+    if (!station.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    PressAction(station.program);
+    Control& average = station.program.screens.frmAquire.At("txtReading");
+    std::vector<double> micros;
+    int missed = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kWarmUp; ++i) {
+            line.Write(Reading(i));
+            RunEventLoopFor(20);  // the instrument's pause between readings, shortened
+        }
+        for (int i = kWarmUp; i < kWarmUp + kMeasured; ++i) {
+            RunEventLoopFor(20);
+            const std::string before = average.text;
+            line.Write(Reading(i));
+            QElapsedTimer clock;
+            clock.start();
+            // The host's own pass timer wakes the loop at least every 100 ms.
+            while (average.text == before && clock.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const bool updated = average.text != before;
+            const double us = static_cast<double>(clock.nsecsElapsed()) / 1000.0;
+            if (updated)
+                micros.push_back(us);
+            else
+                ++missed;
+        }
+    }
+    if (micros.empty()) {
+        state.SkipWithError("the average never changed");
+        return;
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+    state.counters["max_us"] = micros.back();
+    state.counters["readings"] = static_cast<double>(micros.size());
+    state.counters["missed"] = missed;
+}
+BENCHMARK(BM_LatencyLastByteToAverage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tavo

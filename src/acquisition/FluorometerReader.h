@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Program.h"
+
+namespace tavo {
+
+inline constexpr std::string_view kReadingMarker = "RAW)";
+// Text that never brings a reading marker is kept up to this length (its newest part).
+inline constexpr std::size_t kReceiveBufferLimit = 4096;
+inline constexpr int kMinRingLength = 2;
+inline constexpr int kMaxRingLength = 20;
+inline constexpr short kMaxReadCount = 32767;
+inline constexpr int kMeanBoxes = 20;
+inline constexpr int kReadBoxes = 10;
+
+// Closes the port when open, then opens it with configuration lines 9 (port number) and 10 (settings).
+// A port that does not open is reported; the run goes on and the reading loop keeps trying.
+bool OpenFluorometerPort(Program& program);
+int ConfiguredPortNumber(const Program& program);
+
+// Ring slots, the raw and mean boxes and the counters back to their start.
+void ResetReadings(Program& program);
+// Empties the read counter, raw, deviation, mean and raw-value boxes.
+void FlushArr(Program& program);
+
+// The ring length: ReadsToAverage brought into 2..20 (the deviation divides by N(N - 1), and ten boxes
+// show twenty slots at most).
+int RingLength(const ReaderState& reader);
+// Sizes the ring to RingLength, keeping the slots that stay.
+void FitRing(ReaderState& reader);
+
+// The number in the seven characters after the first "=" (from the start without one).
+float RawValueOf(std::string_view buffer);
+// A raw reading scaled into the chart's 0..1 band.
+float ChartValueOf(float raw);
+
+struct RingStatistics {
+    float mean = 0.0f;
+    double sd = 0.0;
+};
+// Mean and standard deviation of a full ring: |(N s2 - s1^2) / (N (N - 1))| in 64 bits.
+RingStatistics StatisticsOf(const std::vector<float>& ring);
+
+// Appends serial text to the receive buffer and takes a reading once it holds the marker.
+void ReceiveText(Program& program, const std::string& text);
+// Takes the reading the receive buffer carries, then empties the buffer.
+void TakeReading(Program& program);
+
+// The instruction and the action's tool tip while a step reads.
+void SetReadingInstructions(Program& program);
+
+}  // namespace tavo

@@ -1,0 +1,234 @@
+#include "gui/GuiHost.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
+#include "app/Program.h"
+#include "gui/FileDialogPaths.h"
+#include "gui/KeyNames.h"
+#include "gui/QtText.h"
+#include "gui/ScreenView.h"
+#include "gui/ViewFactory.h"
+
+namespace tavo {
+
+// Sees every key before the focused widget, so the screen's own key handler always comes first.
+class KeyRouter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (focus ? widget != focus : widget != widget->window()) return false;  // the key's first stop only
+        auto* view = dynamic_cast<ScreenView*>(widget->window());
+        if (!view) return false;  // a message box or file dialog handles its own keys
+        const std::string key = KeyName(*static_cast<QKeyEvent*>(event));
+        return !key.empty() && view->HandleKey(focus, key);
+    }
+};
+
+namespace {
+
+QMessageBox::Icon IconOf(Icon icon) {
+    switch (icon) {
+        case Icon::Critical:
+        case Icon::Error: return QMessageBox::Critical;  // the stop sign
+        case Icon::Warning: return QMessageBox::Warning;
+        case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ButtonsOf(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::OK: return QMessageBox::Ok;
+        case Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// What closing a box without a choice gives.
+Answer WayOut(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::OK: return Answer::OK;
+        case Buttons::YesNo: return Answer::No;
+        default: return Answer::Cancel;
+    }
+}
+
+// Keeps the reading loop from running while a dialog of the host is open.
+class ModalScope {
+public:
+    explicit ModalScope(Program* program) : m_program(program) {
+        if (m_program) ++m_program->modalDepth;
+    }
+    ~ModalScope() {
+        if (m_program) --m_program->modalDepth;
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    Program* m_program;
+};
+
+}  // namespace
+
+GuiHost::GuiHost(PathMapper mapper, std::string serialDevice)
+    : PlatformHost(std::move(mapper), std::move(serialDevice)), m_keys(std::make_unique<KeyRouter>()) {
+    qApp->installEventFilter(m_keys.get());
+    QApplication::setQuitOnLastWindowClosed(false);  // the program ends only by its own Quit
+}
+
+GuiHost::~GuiHost() {
+    qApp->removeEventFilter(m_keys.get());
+    m_views.clear();
+}
+
+ScreenView* GuiHost::View(std::string_view form) const {
+    const auto found = m_views.find(form);
+    return found == m_views.end() ? nullptr : found->second.get();
+}
+
+ScreenView& GuiHost::ViewFor(const std::string& form) {
+    auto& view = m_views[form];
+    if (!view) {
+        Screen* screen = AttachedProgram()->screens.ByName(form);
+        view = CreateView(*this, *AttachedProgram(), *screen);
+    }
+    return *view;
+}
+
+QWidget* GuiHost::DialogParent() const {
+    if (QWidget* active = QApplication::activeWindow(); active && dynamic_cast<ScreenView*>(active)) return active;
+    for (const auto& [name, view] : m_views)
+        if (view->isVisible()) return view.get();
+    return nullptr;
+}
+
+Answer GuiHost::MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) {
+    if (m_quit) return WayOut(buttons);
+    RefreshAll();  // the box reports on what the windows show
+    const QString caption = title.empty() ? QCoreApplication::applicationName() : ToQt(title);
+    QMessageBox box(IconOf(icon), caption, ToQt(text), ButtonsOf(buttons), DialogParent());
+    box.setTextFormat(Qt::PlainText);  // "<Spacebar>" is text, not a tag
+    box.setDefaultButton(buttons == Buttons::OK || buttons == Buttons::OKCancel ? QMessageBox::Ok : QMessageBox::Yes);
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Ok: return Answer::OK;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return WayOut(buttons);
+    }
+}
+
+std::string GuiHost::OpenFileDialog(const std::string& filter, const std::string& folder) {
+    if (m_quit) return {};
+    QFileDialog dialog(DialogParent(), QString(), DialogFolder(Mapper(), folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(NameFiltersOf(filter));
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);  // "Chl*" finds chl007 too
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return ProgramPathOf(Mapper(), dialog.selectedFiles().constFirst());
+}
+
+bool GuiHost::SelectPrinter() {
+    if (m_quit) return false;
+    const ModalScope modal(AttachedProgram());
+    if (!Printout::PrinterInstalled()) {
+        MessageBox("No printer is installed on this computer.", "Printer Select", Buttons::OK, Icon::None);
+        return false;
+    }
+    return m_printout.Select(DialogParent());
+}
+
+void GuiHost::Pause(int ms) {
+    // Show the saved value first, then hold input and timers for the whole pause.
+    RefreshAll();
+    m_pausing = true;
+    SetTimersHeld(true);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    for (const auto& [name, view] : m_views)
+        if (view->isVisible()) view->repaint();
+    SetTimersHeld(false);
+    m_pausing = false;
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void GuiHost::ShowWindow(const std::string& form) {
+    if (m_quit || !AttachedProgram() || !AttachedProgram()->screens.ByName(form)) return;
+    ScreenView& view = ViewFor(form);
+    view.Sync();
+    const bool modal = view.Model().modal;
+    if (!view.isVisible()) view.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    view.show();
+    view.raise();
+    view.activateWindow();
+}
+
+void GuiHost::HideWindow(const std::string& form) {
+    if (ScreenView* view = View(form)) view->hide();
+}
+
+void GuiHost::RaiseWindow(const std::string& form) {
+    ScreenView* view = View(form);
+    if (!view || !view->isVisible()) return;
+    view->raise();
+    view->activateWindow();
+}
+
+void GuiHost::Quit(int exitCode) {
+    m_quit = true;
+    m_exitCode = exitCode;
+    for (const auto& [name, view] : m_views) view->hide();
+    QCoreApplication::exit(exitCode);
+}
+
+void GuiHost::RefreshAll() {
+    if (!AttachedProgram() || m_quit) return;
+    for (const auto& [name, view] : m_views) view->Sync();
+}
+
+void GuiHost::Dispatch(const std::function<void()>& event) {
+    Program* program = AttachedProgram();
+    if (!program || program->ended || m_quit) return;
+    FlushFocus();
+    if (program->ended) return;
+    event();
+    RefreshAll();
+}
+
+void GuiHost::QueueFocus(std::function<void()> event) {
+    m_focusEvents.push_back(std::move(event));
+    if (m_flushScheduled) return;
+    m_flushScheduled = true;
+    QTimer::singleShot(0, m_keys.get(), [this] {
+        m_flushScheduled = false;
+        if (m_pausing) {
+            QueueFocus([] {});
+            return;
+        }
+        Dispatch([] {});
+    });
+}
+
+void GuiHost::FlushFocus() {
+    while (!m_focusEvents.empty()) {
+        const std::function<void()> event = std::move(m_focusEvents.front());
+        m_focusEvents.pop_front();
+        event();
+        if (AttachedProgram()->ended) return;
+    }
+}
+
+}  // namespace tavo

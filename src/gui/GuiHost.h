@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "gui/Printout.h"
+#include "gui/QtDrawingSurface.h"
+#include "platform/PlatformHost.h"
+
+class QWidget;
+
+namespace tavo {
+
+class ScreenView;
+class KeyRouter;
+
+// The Host of the real program: Qt message boxes, file and printer dialogs, one window per
+// screen model, and the platform pieces (serial port, timers, clock, editor) beneath.
+class GuiHost : public PlatformHost {
+public:
+    GuiHost(PathMapper mapper, std::string serialDevice);
+    ~GuiHost() override;
+
+    Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) override;
+    std::string OpenFileDialog(const std::string& filter, const std::string& folder) override;
+    bool SelectPrinter() override;
+    void PrinterFont(const std::string& name, int size) override { m_printout.SetFont(name, size); }
+    void PrintLine(const std::string& line) override { m_printout.PrintLine(line); }
+    void EndDocument() override { m_printout.EndDocument(); }
+    void Pause(int ms) override;
+    void ShowWindow(const std::string& form) override;
+    void HideWindow(const std::string& form) override;
+    void RaiseWindow(const std::string& form) override;
+    void Refresh() override { RefreshAll(); }
+    void Quit(int exitCode) override;
+
+    // Runs a user event on the models, then shows what they hold in every window.
+    void Dispatch(const std::function<void()>& event);
+    // A focus change, run in order before the next event (a box may ask questions when left).
+    void QueueFocus(std::function<void()> event);
+    QtDrawingSurface& ChartSurface() { return m_surface; }
+    ScreenView* View(std::string_view form) const;  // nullptr until the window was first shown
+    bool QuitRequested() const { return m_quit; }
+    int ExitCode() const { return m_exitCode; }
+
+private:
+    ScreenView& ViewFor(const std::string& form);
+    void RefreshAll();
+    void FlushFocus();
+    QWidget* DialogParent() const;
+
+    std::map<std::string, std::unique_ptr<ScreenView>, std::less<>> m_views;
+    std::unique_ptr<KeyRouter> m_keys;
+    QtDrawingSurface m_surface;
+    Printout m_printout;
+    std::deque<std::function<void()>> m_focusEvents;
+    bool m_flushScheduled = false;
+    bool m_pausing = false;
+    bool m_quit = false;
+    int m_exitCode = 0;
+};
+
+}  // namespace tavo

@@ -1,0 +1,29 @@
+#include "gui/GuiSession.h"
+
+#include "app/MainMenu.h"
+#include "app/Program.h"
+#include "gui/GuiHost.h"
+
+namespace tavo {
+
+GuiSession::GuiSession(const WindowOptions& options)
+    : m_options(options),
+      m_host(std::make_unique<GuiHost>(options.mapper, options.serialDevice)),
+      m_program(std::make_unique<Program>(*m_host, TextFiles(options.mapper))) {
+    m_host->Attach(*m_program);
+}
+
+GuiSession::~GuiSession() {
+    m_host->CloseSerial();
+    m_host->StopLogTimer();
+}
+
+bool GuiSession::Start() {
+    LoadMainMenu(*m_program);
+    if (m_program->ended) return false;
+    m_host->Refresh();
+    if (m_options.started) m_options.started(*m_program);
+    return !m_program->ended;
+}
+
+}  // namespace tavo

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/Screen.h"
+
+class QAction;
+class QLabel;
+class QTabWidget;
+class QGridLayout;
+class QVBoxLayout;
+
+namespace tavo {
+
+class GuiHost;
+struct Program;
+
+// The widgets of one control and what they show now, so a refresh touches only what changed.
+struct ControlView {
+    std::string name;
+    int index = -1;
+    ControlKind kind = ControlKind::Label;
+    std::string parent;
+    QWidget* widget = nullptr;
+    QLabel* label = nullptr;       // boxes: the label next to it
+    QTabWidget* tabs = nullptr;    // tab pages: the tab box they belong to
+    QAction* action = nullptr;     // menu items
+    bool placed = false;
+    bool fresh = true;  // nothing shown yet
+    Control shown;
+
+    std::string Key() const { return shown.Key(); }
+};
+
+// How the generic arrangement lays out a container's controls.
+struct LayoutStyle {
+    bool boxesInRow = false;  // consecutive boxes side by side, each under its label
+    int buttonsPerRow = 6;
+};
+
+// A window built from its screen model: one widget per control by kind, user events forwarded
+// to the model's handlers (src/app/Events.h), and every widget refreshed from the model after
+// each handled event. Views of particular screens place the widgets themselves (Arrange).
+class ScreenView : public QWidget {
+public:
+    ScreenView(GuiHost& host, Program& program, Screen& screen, Qt::WindowFlags flags);
+    ~ScreenView() override;
+
+    Screen& Model() { return m_screen; }
+    // Rebuilds when the model's set of controls changed, then shows what the model holds.
+    void Sync();
+    QWidget* WidgetOf(std::string_view name, int index = -1) const;
+    // A key seen before the focused widget: true when the screen took it.
+    bool HandleKey(QWidget* focus, const std::string& key);
+
+protected:
+    // Places the widgets into body; the generic form handles every control not yet placed.
+    virtual void Arrange(QWidget* body);
+    virtual LayoutStyle Style() const { return {}; }
+
+    ControlView* Find(std::string_view name, int index = -1);
+    // The control's widget, with its label in front when it has one, marked as placed.
+    QWidget* Take(std::string_view name, int index = -1);
+    QLabel* TakeLabel(std::string_view name, int index = -1);
+    // Lays out every unplaced control that sits in parentKey ("" for the window).
+    void ArrangeContainer(QWidget* container, const std::string& parentKey, const LayoutStyle& style);
+    void ArrangeInto(QGridLayout* grid, int& row, const std::string& parentKey, const LayoutStyle& style);
+    QWidget* Body() const { return m_body; }
+
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    GuiHost& m_host;
+    Program& m_program;
+    Screen& m_screen;
+
+private:
+    void Build();
+    void CreateWidgets(QWidget* body);
+    void CreateWidget(ControlView& view, const Control& control, QWidget* body);
+    void Connect(ControlView& view);
+    void Watch(QWidget* widget, ControlView& view);
+    void BuildBars(QVBoxLayout* outer);
+    void RefreshView(ControlView& view, const Control& control);
+    void RefreshCommon(ControlView& view, const Control& control);
+    void RefreshFocus();
+    std::string Shape() const;
+    // Runs an event of this screen on its control, looked up again by name and index.
+    void Forward(const ControlView& view, void (*event)(Program&, Screen&, Control&));
+    void ForwardFocus(ControlView& view, bool in);
+    ControlView* ViewOf(const QObject* object);
+
+    std::vector<std::unique_ptr<ControlView>> m_views;
+    QHash<const QObject*, ControlView*> m_byObject;
+    QWidget* m_body = nullptr;
+    std::string m_shape;
+    std::string m_appliedFocus;
+    bool m_refreshing = false;
+};
+
+}  // namespace tavo

@@ -1,0 +1,119 @@
+#include "gui/StationGrid.h"
+
+#include <QFont>
+#include <QHeaderView>
+
+#include "gui/QtText.h"
+
+namespace tavo {
+namespace {
+
+// Column widths in twips (1/1440 inch); 0 keeps the grid's default width.
+constexpr std::array<int, kTableColumns> kColumnTwips = {400, 400, 500, 700, 700, 700, 700,
+                                                         700, 500, 500, 500, 600, 0,   0};
+constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
+const QColor kShaded(0xE0, 0xE0, 0xE0);
+
+bool MeasuredColumn(int column) { return column == kColRb || column == kColRa; }
+
+bool LooksNumeric(const std::string& text) {
+    return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.');
+}
+
+}  // namespace
+
+StationTableModel::StationTableModel(const StationTable& table, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table), m_shown(table.cells) {}
+
+int StationTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kTableRows - 1; }
+
+int StationTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kTableColumns; }
+
+QVariant StationTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const std::string& text = m_table.Cell(index.row() + 1, index.column());
+    switch (role) {
+        case Qt::DisplayRole: return ToQt(text);
+        case Qt::BackgroundRole: return MeasuredColumn(index.column()) ? QVariant() : QVariant(kShaded);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignVCenter | (LooksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft));
+        default: return {};
+    }
+}
+
+QVariant StationTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kTableColumns) return {};
+    if (role == Qt::DisplayRole) return ToQt(m_table.Cell(0, section));
+    if (role == Qt::FontRole) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    return {};
+}
+
+void StationTableModel::Refresh() {
+    if (m_shown[0] != m_table.cells[0]) {
+        m_shown[0] = m_table.cells[0];
+        emit headerDataChanged(Qt::Horizontal, 0, kTableColumns - 1);
+    }
+    for (int row = 1; row < kTableRows; ++row) {
+        if (m_shown[row] == m_table.cells[row]) continue;
+        m_shown[row] = m_table.cells[row];
+        emit dataChanged(index(row - 1, 0), index(row - 1, kTableColumns - 1));
+    }
+}
+
+StationGrid::StationGrid(StationTable& table, QWidget* parent)
+    : QTableView(parent), m_table(table), m_model(table, this) {
+    setModel(&m_model);
+    // The grid's small type, so four decimals fit the narrow columns; a longer text is cut, not elided.
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    setFont(small);
+    horizontalHeader()->setFont(small);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);  // typing goes to the screen, which edits the cell
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();  // no fixed column
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int column = 0; column < kTableColumns; ++column)
+        if (kColumnTwips[column] > 0) setColumnWidth(column, (kColumnTwips[column] + kTwipsPerPixel / 2) / kTwipsPerPixel);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (m_syncing || !current.isValid()) return;
+        m_shownRow = current.row() + 1;
+        m_shownColumn = current.column();
+        if (onCurrent) onCurrent(m_shownRow, m_shownColumn);
+    });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && onClick) onClick(index.row() + 1, index.column());
+    });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && onDoubleClick) onDoubleClick(index.row() + 1, index.column());
+    });
+    Refresh();
+}
+
+void StationGrid::Refresh() {
+    m_model.Refresh();
+    if (m_table.currentRow == m_shownRow && m_table.currentColumn == m_shownColumn) return;
+    m_shownRow = m_table.currentRow;
+    m_shownColumn = m_table.currentColumn;
+    m_syncing = true;
+    const QModelIndex current = m_model.index(m_shownRow - 1, m_shownColumn);
+    if (current.isValid()) {
+        setCurrentIndex(current);
+        scrollTo(current);
+    } else {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    }
+    m_syncing = false;
+}
+
+}  // namespace tavo

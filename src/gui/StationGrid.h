@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "screen/StationTable.h"
+
+namespace tavo {
+
+// The station table as the grid `datalog` shows it: table row 0 (the column titles) is the
+// header, table rows 1..100 are the grid's rows 0..99.
+class StationTableModel : public QAbstractTableModel {
+public:
+    explicit StationTableModel(const StationTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Tells the view about the cells that changed since the last call.
+    void Refresh();
+
+private:
+    const StationTable& m_table;
+    std::array<std::array<std::string, kTableColumns>, kTableRows> m_shown;
+};
+
+class StationGrid : public QTableView {
+public:
+    explicit StationGrid(StationTable& table, QWidget* parent = nullptr);
+
+    // Shows the table's texts and its current cell.
+    void Refresh();
+
+    // The analyst made a cell current (mouse or arrow keys), clicked or double-clicked it.
+    std::function<void(int row, int column)> onCurrent;
+    std::function<void(int row, int column)> onClick;
+    std::function<void(int row, int column)> onDoubleClick;
+
+private:
+    StationTable& m_table;
+    StationTableModel m_model;
+    int m_shownRow = -1;
+    int m_shownColumn = -1;
+    bool m_syncing = false;
+};
+
+}  // namespace tavo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/Program.h"
+
+namespace tavo {
+
+// The substitutes for an empty or zero extraction and filtered volume, in ml.
+inline constexpr double kDefaultExtractionVolume = 8;
+inline constexpr double kDefaultFilteredVolume = 138;
+inline constexpr double kNoResult = -99;
+
+struct PigmentInputs {
+    double rb = 0;
+    double ra = 0;
+    double filteredVolume = 0;
+    double extractionVolume = 0;
+    double doorFactor = 0;  // F
+    double tau = 0;
+    double blank = 0;
+};
+
+struct PigmentResults {
+    double chla = kNoResult;
+    double phaeo = kNoResult;
+    double acidRatio = kNoResult;
+};
+
+// Chlorophyll-a, phaeopigment and acid ratio of one sample. Ra at the blank gives -99 for all three;
+// for the whole station also any Rb or Ra not above the blank. tau 1 leaves chlorophyll and
+// phaeopigment undefined: -99, the acid ratio is still Rb/Ra.
+PigmentResults ComputePigments(const PigmentInputs& inputs, bool wholeStation);
+
+// Computes the row whose Ra was saved last (LastSavedRow; the table's selected row when that is no
+// sample row), writes Chla, Phaeo, AcidR and QC into it and logs it. Nothing when neither is a sample row.
+void ComputeSampleRow(Program& program);
+
+// Computes rows 1..SampleCount (CurrentRow ends at SampleCount), each logged, then opens What's Next
+// with "Print/Save" chosen.
+void RecalculateStation(Program& program);
+
+}  // namespace tavo

@@ -1,0 +1,124 @@
+#include "acquisition/ReadingLog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "acquisition/StandardReadLog.h"
+#include "acquisition/run_fixture.h"
+
+namespace tavo {
+namespace {
+
+class ReadingLogTest : public test::RunFixture {
+protected:
+    void SetUp() override {
+        program.station.CurrentRow = 2;
+        program.reader.LastRawText = "0.512";
+        Box("txtReading").text = "0.5100";
+        Box("txtStats", 1).text = "0.512";
+        host.now = DateTime{2007, 7, 10, 14, 5, 33};
+    }
+    std::string Log() const { return FileText("drives/x/chl/chl007.csv"); }
+    std::string Backup() const { return FileText("drives/x/backup/chl007.tmp"); }
+};
+
+TEST_F(ReadingLogTest, PutsTheReadingIntoThePairOfTheStep) {
+    const struct {
+        const char* step;
+        const char* line;
+    } cases[] = {
+        {"Save &Blank", "007,08,Save &Blank,7/10/2007,2:05:33 PM,0.512,0.5100,,,,,,,0.512"},
+        {"&Start", "007,08,&Start,7/10/2007,2:05:33 PM,0.512,0.5100,,,,,,,0.512"},
+        {"Save Rb", "007,08,Save Rb,7/10/2007,2:05:33 PM,,,0.512,0.5100,,,,,0.512"},
+        {"Reading Station Sample",
+         "007,08,Reading Station Sample,7/10/2007,2:05:33 PM,,,0.512,0.5100,,,,,0.512"},
+        {"Acidify", "007,08,Acidify,7/10/2007,2:05:33 PM,,,,,0.512,0.5100,,,0.512"},
+        {"Acidified", "007,08,Acidified,7/10/2007,2:05:33 PM,,,,,0.512,0.5100,,,0.512"},
+        {"Reading Ra", "007,08,Reading Ra,7/10/2007,2:05:33 PM,,,,,,,0.512,0.5100,0.512"},
+        {"Save Ra", "007,08,Save Ra,7/10/2007,2:05:33 PM,,,,,,,0.512,0.5100,0.512"},
+    };
+    for (const auto& c : cases) {
+        Step() = c.step;
+        WriteLogLine(program);
+        EXPECT_EQ(TimerLine(program), c.line);
+    }
+    EXPECT_EQ(program.run.LogStamp, "7/10/2007,2:05:33 PM");
+    std::string expected;
+    for (const auto& c : cases) expected += std::string(c.line) + "\r\n";
+    EXPECT_EQ(Log(), expected);
+    EXPECT_EQ(Backup(), expected);
+}
+
+TEST_F(ReadingLogTest, TwoTicksWithoutAReadingDifferOnlyInTheirTime) {
+    Step() = "Reading Begin Blank";
+    WriteLogLine(program);
+    host.now.second = 34;
+    WriteLogLine(program);
+    EXPECT_EQ(Log(),
+              "007,08,Reading Begin Blank,7/10/2007,2:05:33 PM,0.512,0.5100,,,,,,,0.512\r\n"
+              "007,08,Reading Begin Blank,7/10/2007,2:05:34 PM,0.512,0.5100,,,,,,,0.512\r\n");
+}
+
+TEST_F(ReadingLogTest, AFailedWriteIsRetriedOnOkAndDroppedOnCancelFileByFile) {
+    std::filesystem::remove_all(home.path / "drives/x/chl");
+    Step() = "Acidify";
+    host.answers = {Answer::OK, Answer::Cancel};
+    WriteLogLine(program);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(
+        host.messages[0].text,
+        "Unable to save read to file, fix filepath or network connection then hit OK, Cancel will continue "
+        "without saving.");
+    EXPECT_EQ(host.messages[0].title,
+              "Fix file or network problem then click OK; cancel to continue without saving");
+    EXPECT_EQ(host.messages[0].buttons, Buttons::OKCancel);
+    EXPECT_EQ(Backup(), TimerLine(program) + "\r\n");  // the backup copy still takes the line
+    std::filesystem::create_directories(home.path / "drives/x/chl");
+    host.answers = {Answer::OK};
+    std::filesystem::remove_all(home.path / "drives/x/backup");
+    WriteLogLine(program);
+    EXPECT_EQ(Log(), TimerLine(program) + "\r\n");  // written once, never twice
+}
+
+TEST_F(ReadingLogTest, AppendsSavedStandardsToTheFileOfTheirMode) {
+    const struct {
+        const char* mode;
+        const char* which;
+        const char* file;
+    } cases[] = {
+        {"BLANK", "", "0707SLKALDblk"},   {"STANDARD", "", "0707SLKALDstd"}, {"COPROS", "1", "0707SLKALD3-1"},
+        {"COPROS", "2", "0707SLKALD2-5"}, {"SAMPLE", "2", "0707SLKALD2-5"},
+    };
+    for (const auto& c : cases) {
+        program.run.RunMode = c.mode;
+        AppendStandardRead(program, "1.2345", c.which);
+    }
+    EXPECT_EQ(FileText("drives/x/chl/0707SLKALDblk"), "1.2345\r\n");
+    EXPECT_EQ(FileText("drives/x/chl/0707SLKALDstd"), "1.2345\r\n");
+    EXPECT_EQ(FileText("drives/x/chl/0707SLKALD3-1"), "1.2345\r\n");
+    EXPECT_EQ(FileText("drives/x/chl/0707SLKALD2-5"), "1.2345\r\n1.2345\r\n");
+    program.run.RunMode = "COPROS";
+    AppendStandardRead(program, "9.9999", "");  // no copro named: no file
+    program.run.RunMode = "STANDBY";
+    AppendStandardRead(program, "9.9999", "2");
+    EXPECT_EQ(FileText("drives/x/chl/0707SLKALD2-5"), "1.2345\r\n1.2345\r\n");
+}
+
+TEST_F(ReadingLogTest, AFailedStandardsWriteSaysSoAndAsks) {
+    std::filesystem::remove_all(home.path / "drives/x/chl");
+    program.run.RunMode = "BLANK";
+    host.answers = {Answer::Cancel};
+    AppendStandardRead(program, "0.0050");
+    EXPECT_EQ(Instructions(program).text, "Unable to save read to file!");
+    EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(ReadingLogTest, MarksTheBackupCopyOfARecordLine) {
+    AppendToReadingLogs(program, "2,07,10,138,8,,,0.9000,0.5000,,,,", kSavedMark);
+    EXPECT_EQ(Log(), "2,07,10,138,8,,,0.9000,0.5000,,,,\r\n");
+    EXPECT_EQ(Backup(), "2,07,10,138,8,,,0.9000,0.5000,,,,,**\r\n");
+}
+
+}  // namespace
+}  // namespace tavo

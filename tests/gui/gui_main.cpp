@@ -1,0 +1,24 @@
+// The window tests need a QApplication; they run on the offscreen platform unless told otherwise.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+QtMessageHandler g_standard = nullptr;
+
+// The offscreen platform says at every window that it cannot raise or size it; that is no news.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("This plugin does not support")) return;
+    if (g_standard) g_standard(type, context, message);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_standard = qInstallMessageHandler(QuietOffscreen);
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("tavo");
+    return RUN_ALL_TESTS();
+}

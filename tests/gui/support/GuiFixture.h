@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/GuiSession.h"
+#include "gui/ScreenView.h"
+#include "support/ModalAnswerer.h"
+
+namespace tavo::testing {
+
+// A program in real windows over a fresh program home, with its message boxes answered.
+class GuiFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program; the missing configuration is replaced by the template (No, then OK).
+    void StartWithTemplate(const std::string& serialDevice = {});
+    // A base file as the program creates it, in the template's data folder.
+    void WriteBaseFile(const std::string& procNumber, const std::vector<std::string>& bottles);
+    // "Run Samples", then the initials typed into the login box and Enter.
+    void RunSamplesAs(const QString& initials);
+
+    ScreenView* View(const char* form) const;
+    template <class W>
+    W* Find(const char* form, const QString& key) const {
+        ScreenView* view = View(form);
+        return view ? view->findChild<W*>(key) : nullptr;
+    }
+    Program& State() { return m_session->State(); }
+    bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
+
+    QTemporaryDir m_home;
+    ModalAnswerer m_boxes;
+    std::unique_ptr<GuiSession> m_session;
+};
+
+}  // namespace tavo::testing

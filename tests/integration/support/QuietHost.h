@@ -1,0 +1,44 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/PlatformHost.h"
+
+namespace tavo::testing {
+
+// The real serial port, timers and clock, with the windows' part answered as a test would:
+// questions take queued answers, else their safe way out, and are kept for checking.
+class QuietHost : public PlatformHost {
+public:
+    using PlatformHost::PlatformHost;
+
+    void QueueAnswer(Answer answer) { m_answers.push_back(answer); }
+    const std::vector<std::string>& Asked() const { return m_asked; }
+    const std::vector<std::string>& Shown() const { return m_shown; }
+    int Pauses() const { return m_pauses; }
+    bool QuitRequested() const { return m_quit; }
+
+    Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) override;
+    std::string OpenFileDialog(const std::string&, const std::string&) override { return {}; }
+    bool SelectPrinter() override { return false; }
+    void PrinterFont(const std::string&, int) override {}
+    void PrintLine(const std::string&) override {}
+    void EndDocument() override {}
+    void Pause(int) override { ++m_pauses; }
+    void ShowWindow(const std::string& form) override { m_shown.push_back(form); }
+    void HideWindow(const std::string&) override {}
+    void RaiseWindow(const std::string&) override {}
+    void Refresh() override {}
+    void Quit(int) override { m_quit = true; }
+
+private:
+    std::deque<Answer> m_answers;
+    std::vector<std::string> m_asked;  // "title: text"
+    std::vector<std::string> m_shown;
+    int m_pauses = 0;
+    bool m_quit = false;
+};
+
+}  // namespace tavo::testing

@@ -1,0 +1,70 @@
+#include "platform/LineAssembler.h"
+
+#include <gtest/gtest.h>
+
+namespace tavo {
+namespace {
+
+TEST(LineAssembler, HandsOverTextUpToTheLastLineBreakAndKeepsTheBreakForNextTime) {
+    LineAssembler lines;
+    lines.Append("RAW) = 1.234\r\n", 0);
+    EXPECT_EQ(lines.Take(0), "RAW) = 1.234");
+    lines.Append("RAW) = 1.235\r\n", 1000);
+    EXPECT_EQ(lines.Take(1000), "\r\nRAW) = 1.235");
+    EXPECT_EQ(lines.Ready(5000), 0u) << "a line break alone is not text to hand over";
+}
+
+TEST(LineAssembler, AReadingSplitAcrossTwoReadsArrivesWhole) {
+    LineAssembler lines;
+    lines.Append("\r\nRAW) = 1.2", 0);
+    EXPECT_EQ(lines.Ready(10), 0u);
+    lines.Append("34\r\n", 20);
+    EXPECT_EQ(lines.Take(20), "\r\nRAW) = 1.234");
+}
+
+TEST(LineAssembler, AnUnterminatedLineIsHandedOverAfterAQuietSpell) {
+    LineAssembler lines;
+    lines.Append("\r\nRAW) = 1.234", 0);
+    EXPECT_TRUE(lines.HasTail());
+    EXPECT_EQ(lines.DueMs(), LineAssembler::kQuietMs);
+    EXPECT_EQ(lines.Ready(LineAssembler::kQuietMs - 1), 0u);
+    EXPECT_EQ(lines.Take(LineAssembler::kQuietMs), "\r\nRAW) = 1.234");
+    EXPECT_FALSE(lines.HasTail());
+}
+
+TEST(LineAssembler, LineBreaksOfEveryKindEndALine) {
+    struct Case {
+        const char* text;
+        const char* ready;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", "a\r\nb"},  // several lines at once, the last break kept
+        {"a\n", "a"},
+        {"a\r", "a"},               // the LF may still come
+        {"a\r\nb", "a"},            // b waits for its end
+    };
+    for (const Case& c : cases) {
+        LineAssembler lines;
+        lines.Append(c.text, 0);
+        EXPECT_EQ(lines.Take(0), c.ready) << c.text;
+    }
+}
+
+TEST(LineAssembler, ACrLfSplitBetweenReadsIsOneLineBreak) {
+    LineAssembler lines;
+    lines.Append("RAW) = 1.234\r", 0);
+    EXPECT_EQ(lines.Take(0), "RAW) = 1.234");
+    lines.Append("\n", 5);
+    EXPECT_EQ(lines.Ready(1000), 0u);
+    lines.Append("RAW) = 2.000\r\n", 1000);
+    EXPECT_EQ(lines.Take(1000), "\r\nRAW) = 2.000");
+}
+
+TEST(LineAssembler, TextThatNeverEndsItsLineIsHandedOverOnceItGrowsLong) {
+    LineAssembler lines;
+    lines.Append(std::string(LineAssembler::kMaxTail, 'x'), 0);
+    EXPECT_EQ(lines.Ready(0), LineAssembler::kMaxTail);
+}
+
+}  // namespace
+}  // namespace tavo
