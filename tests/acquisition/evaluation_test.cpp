@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "acquisition/MeasurementSequence.h"
 #include "acquisition/ModeOptions.h"
 #include "acquisition/run_fixture.h"
 
@@ -216,6 +217,64 @@ TEST_F(EvaluationTest, HoldsTheRaCountWhileTheAverageIsWellAboveRb) {
     program.run.RaAboveRbAllowed = false;
     GuardRaAboveRb(program);
     EXPECT_EQ(program.reader.ReadCount, 7);
+}
+
+TEST_F(EvaluationTest, AnRaAllowedAboveRbCountsOnAndIsStillAskedAtTheSave) {
+    program.reader.ReadsToAverage = 5;  // the ring shows the true average before the count is in
+    program.run.RunMode = "SAMPLE";
+    Step() = "Load Next Sample";
+    PressAction(program);
+    Read(0.9, 10);  // Rb saved by itself
+    ASSERT_EQ(Step(), "Acidify");
+    PressAction(program);
+    ASSERT_EQ(Step(), "Reading Ra");
+    Read(1.05, 12);  // 0.15 above Rb: held back
+    EXPECT_EQ(program.reader.ReadCount, 0);
+    EXPECT_EQ(Step(), "Reading Ra");
+    program.run.RaAboveRbAllowed = true;
+    Read(1.05, 10);
+    EXPECT_EQ(Step(), "Save Ra");
+    EXPECT_TRUE(host.messages.empty());
+    Answer(Answer::Yes);
+    Read(1.05, 5);
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Ra > Rb!"});
+    EXPECT_EQ(Cell(1, kColRa), "1.0500");
+    EXPECT_EQ(Step(), "Load Next Sample");
+    EXPECT_FALSE(program.run.RaAboveRbAllowed);
+}
+
+TEST_F(EvaluationTest, EndStandardsAndEndCoprosGoIntoTheirEndBoxes) {
+    const struct {
+        const char* mode;
+        const char* step;
+        int option;
+        const char* caption;
+        bool samplesAlreadySelected;
+        int box;
+        const char* file;
+        const char* modeAfter;
+        const char* stepAfter;
+    } cases[] = {
+        {"STANDARD", "Save High Standard", 1, "EndStnd", false, 5, "std", "STANDBY", "Save High Standard"},
+        // The samples option is selected last: its effects replace the standby.
+        {"COPROS", "Save 2-5", 2, "EndCopr", false, 9, "2-5", "SAMPLE", "Load Station Sample"},
+        {"COPROS", "Save 2-5", 2, "EndCopr", true, 9, "2-5", "STANDBY", "Save 2-5"},
+    };
+    for (const auto& c : cases) {
+        program.screens.frmWhatsNext.visible = false;
+        SelectModeOption(program, c.samplesAlreadySelected ? 3 : c.option);
+        ModeOption(program, c.option).text = c.caption;
+        Showing(c.mode, c.step, 10, 7.0f);
+        EvaluateReading(program);
+        EXPECT_EQ(BlankBox(program, c.box).text, "7.0000") << c.step;
+        const std::string file = std::string("drives/x/chl/0707SLKALD") + c.file;
+        EXPECT_EQ(FileText(file), "7.0000\r\n") << c.step;
+        EXPECT_TRUE(program.screens.frmWhatsNext.visible) << c.step;
+        EXPECT_EQ(program.run.RunMode, c.modeAfter) << c.step;
+        EXPECT_EQ(Step(), c.stepAfter) << c.step;
+        EXPECT_EQ(program.reader.ReadCount, 0) << c.step;
+        std::filesystem::remove(home.path / file);
+    }
 }
 
 TEST_F(EvaluationTest, DetectsTheAcidAndTheFallingSignal) {

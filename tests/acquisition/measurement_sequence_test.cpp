@@ -149,6 +149,21 @@ TEST_F(SequenceTest, SavesTheSolidStandardsAndGoesToTheFirstSample) {
     EXPECT_EQ(Command1(program).toolTip, "Click to read Copro1");
 }
 
+TEST_F(SequenceTest, AnEndHighStandardWaitsInStandbyWithoutALogLine) {
+    program.run.RunMode = "STANDARD";
+    ModeOption(program, 1).text = "EndStnd";
+    Step() = "Load High Standard";
+    PressAndRead(8.0, 10);
+    PressAction(program);
+    EXPECT_EQ(BlankBox(program, 5).text, "8.0000");
+    EXPECT_EQ(program.run.RunMode, "STANDBY");
+    EXPECT_TRUE(program.screens.frmWhatsNext.visible);
+    EXPECT_EQ(program.reader.ReadCount, 0);
+    EXPECT_FALSE(home.Exists("drives/x/chl/0707SLKALDstd"));
+    PressAction(program);  // nothing left to save
+    EXPECT_EQ(Step(), "Save High Standard");
+}
+
 TEST_F(SequenceTest, SavesRbThenWaitsForTheAcid) {
     StartSample(0.9);
     EXPECT_EQ(ModeOption(program, 0).text, "End Blank");
