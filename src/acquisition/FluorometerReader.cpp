@@ -201,7 +201,6 @@ void TakeReading(Program& program) {
     Control& reading = Aquire(program, "txtReading");
     reading.hasForeground = true;
     reading.foreground = kBlack;
-    program.chart.SetColour(program.run.ChartColour);
     program.chart.AddPoint(ChartValueOf(raw));
     CountReading(program);
     PutIntoRing(reader, raw);

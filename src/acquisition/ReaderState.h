@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct ReaderState {
     bool passRunning = false;      // guards against a pass inside a pass
     bool portWasOpen = false;      // open at the last look: closed now means the device went away
     bool portTroubleTold = false;  // the analyst knows the port is not talking; told again once it worked
-    bool ringLengthTold = false;   // the analyst knows ReadsToAverage was brought into 2..20
+    std::optional<int> ringLengthToldFor;  // the ReadsToAverage the analyst heard was brought into 2..20
 };
 
 }  // namespace tavo

@@ -77,8 +77,9 @@ bool PortReady(Program& program) {
 
 void TellRingLength(Program& program) {
     ReaderState& reader = program.reader;
-    if (RingLength(reader) == reader.ReadsToAverage || reader.ringLengthTold) return;
-    reader.ringLengthTold = true;
+    if (RingLength(reader) == reader.ReadsToAverage || reader.ringLengthToldFor == reader.ReadsToAverage)
+        return;
+    reader.ringLengthToldFor = reader.ReadsToAverage;
     Ask(program,
         "Number of Reads to average (configuration line 13) is " + std::to_string(reader.ReadsToAverage) +
             "; from 2 to 20 reads can be averaged, so " + std::to_string(RingLength(reader)) + " are.",
@@ -108,7 +109,6 @@ void RunReadingLoop(Program& program) {
 
 void RunPass(Program& program) {
     ReaderState& reader = program.reader;
-    program.chart.SetColour(program.run.ChartColour);  // a repaint shows the step's colour
     if (!reader.loopRunning || program.modalDepth > 0 || reader.passRunning || program.run.paused ||
         program.ended)
         return;

@@ -29,6 +29,12 @@ void StripChart::AddPoint(float sngPoint) {
     RedrawChart();
 }
 
+void StripChart::Reset() {
+    m_values.fill(0.0f);
+    m_next = 0;
+    RedrawChart();
+}
+
 void StripChart::RedrawChart() {
     if (!mPct) return;
     mPct->Clear();

@@ -25,15 +25,19 @@ public:
     virtual void KeepAsBackground() = 0;  // what is drawn so far becomes the picture Clear restores
 };
 
-// The last 101 readings as bars, oldest on the left, in the step colour.
+// The last 101 readings as bars, oldest on the left, in the step colour. The colour is read at
+// every redraw, so a repaint shows the colour of the current step.
 class StripChart {
 public:
     static constexpr int kSlots = 101;
 
+    explicit StripChart(const Rgb& colour) : m_colour(colour) {}
+
     void AddPoint(float sngPoint);
     void SetPictureBox(DrawingSurface* pctBox);  // the PictureBox property
     void Repaint() { RedrawChart(); }            // repaint event of the picture box
-    void SetColour(const Rgb& colour) { m_colour = colour; }
+    // An empty chart again, as when it was made: all bars 0, the next one at the left end.
+    void Reset();
 
     const std::array<float, kSlots>& Values() const { return m_values; }
     int NextSlot() const { return m_next; }
@@ -45,7 +49,7 @@ private:
     DrawingSurface* mPct = nullptr;
     std::array<float, kSlots> m_values{};
     short m_next = 0;
-    Rgb m_colour{255, 0, 255};
+    const Rgb& m_colour;
 };
 
 }  // namespace tavo

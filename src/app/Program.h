@@ -82,7 +82,7 @@ struct Program {
     StationState station;
     ReaderState reader;
     RunState run;
-    StripChart chart;
+    StripChart chart{run.ChartColour};  // bars in the step colour
     Screens screens;
 
     int modalDepth = 0;  // message boxes open: no pass of the reading loop runs meanwhile

@@ -11,11 +11,16 @@ namespace {
 
 QSerialPort::Parity ParityOf(char letter) {
     switch (letter) {
-        case 'e': return QSerialPort::EvenParity;
-        case 'o': return QSerialPort::OddParity;
-        case 'm': return QSerialPort::MarkParity;
-        case 's': return QSerialPort::SpaceParity;
-        default: return QSerialPort::NoParity;
+        case 'e':
+            return QSerialPort::EvenParity;
+        case 'o':
+            return QSerialPort::OddParity;
+        case 'm':
+            return QSerialPort::MarkParity;
+        case 's':
+            return QSerialPort::SpaceParity;
+        default:
+            return QSerialPort::NoParity;
     }
 }
 
@@ -30,6 +35,7 @@ QSerialPort::StopBits StopBitsOf(double bits) {
 FluorometerPort::FluorometerPort() {
     m_clock.start();
     m_quiet.setSingleShot(true);
+    m_quiet.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire before the line counts as quiet
     QObject::connect(&m_port, &QSerialPort::readyRead, &m_port, [this] { Receive(); });
     QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
                      [this](QSerialPort::SerialPortError error) { OnError(error); });

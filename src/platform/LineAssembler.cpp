@@ -6,6 +6,18 @@ void LineAssembler::Append(std::string_view text, long long nowMs) {
     if (text.empty()) return;
     m_buffer.append(text);
     m_lastArrivalMs = nowMs;
+    if (m_buffer.size() > kMaxHeld) DropOldest();
+}
+
+// Cuts at a line break, which stays and starts what is kept, as in every delivery.
+void LineAssembler::DropOldest() {
+    const std::size_t from = m_buffer.size() - kMaxHeld;
+    std::size_t cut = m_buffer.find_first_of("\r\n", from);
+    if (cut == std::string::npos)
+        cut = from;
+    else if (cut > 0 && m_buffer[cut] == '\n' && m_buffer[cut - 1] == '\r')
+        --cut;  // CR LF stays whole
+    m_buffer.erase(0, cut);
 }
 
 std::size_t LineAssembler::LastBreakStart() const {

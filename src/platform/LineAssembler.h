@@ -10,11 +10,13 @@ namespace tavo {
 // is never handed over half-arrived. Ready text ends before the last line break seen; that line
 // break stays and starts the next delivery. Text after the last line break (an instrument that
 // puts the break first, or a broken line) is handed over once the line has been quiet for
-// kQuietMs, or when it grows past kMaxTail.
+// kQuietMs, or when it grows past kMaxTail. Text nobody takes (the reading loop idle while the
+// instrument goes on sending) is kept up to kMaxHeld characters, its newest whole lines.
 class LineAssembler {
 public:
     static constexpr long long kQuietMs = 100;
     static constexpr std::size_t kMaxTail = 4096;
+    static constexpr std::size_t kMaxHeld = 8192;
 
     void Append(std::string_view text, long long nowMs);
     std::size_t Ready(long long nowMs) const;  // characters that can be taken now
@@ -26,6 +28,7 @@ public:
 
 private:
     std::size_t LastBreakStart() const;  // npos when there is no line break
+    void DropOldest();
 
     std::string m_buffer;
     long long m_lastArrivalMs = 0;

@@ -29,7 +29,10 @@ void PlatformHost::Attach(Program& program) {
 }
 
 void PlatformHost::RunPassNow() {
-    if (!m_program || m_program->ended || m_timersHeld) return;
+    // A message box is open or a pass is under way: that pass goes on once it is answered.
+    if (!m_program || m_program->ended || m_timersHeld || m_program->modalDepth > 0 ||
+        m_program->reader.passRunning)
+        return;
     const bool wasRunning = m_program->reader.loopRunning;
     RunPass(*m_program);
     if (wasRunning || m_program->reader.loopRunning) Refresh();
@@ -75,8 +78,9 @@ void PlatformHost::StartEditor(const std::string& path) {
     QStringList command = EditorCommandLine(env.value("VISUAL"), env.value("EDITOR"), native);
     const QString program = command.takeFirst();
     if (QProcess::startDetached(program, command)) return;
-    const std::string text = Utf8ToCp1252("The text editor " + program.toStdString() + " could not be started for " +
-                                          native.toStdString() + ". Set VISUAL or EDITOR to an editor of this computer.");
+    const std::string text =
+        Utf8ToCp1252("The text editor " + program.toStdString() + " could not be started for " +
+                     native.toStdString() + ". Set VISUAL or EDITOR to an editor of this computer.");
     if (m_program)
         Ask(*m_program, text, "Text editor", Buttons::OK, Icon::Warning);
     else

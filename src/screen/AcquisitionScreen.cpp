@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "acquisition/FluorometerReader.h"
 #include "app/Login.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
@@ -66,8 +67,8 @@ void FillInitialsLists(Program& program) {
 
 void SizeReadingRing(Program& program) {
     ReaderState& reader = program.reader;
-    // A ring needs one slot at least: a zero or negative count in the configuration would leave none.
-    const int slots = std::max(1, reader.ReadsToAverage);
+    // The count of the configuration brought into the lengths the reader can average.
+    const int slots = RingLength(reader);
     reader.ReadingRing.assign(static_cast<std::size_t>(slots), 0.0f);
     if (reader.RingIndex >= slots) reader.RingIndex = 0;
 }
@@ -83,9 +84,11 @@ void CheckBackupFolder(Program& program) {
                              {std::string(kReadmeLine)});  // failures ignored
 }
 
-// The steps run in their fixed order. The strip chart (the first step) lives as long as the program and
-// keeps the surface its window gave it; the run remarks and What's Next dialogs are built when opened.
+// The steps run in their fixed order. The strip chart lives as long as the program and keeps the
+// surface its window gave it, so the first step empties it instead of making a new one; the run
+// remarks and What's Next dialogs are built when opened.
 void SetUpAcquisitionScreen(Program& program) {
+    program.chart.Reset();
     ResetRunState(program);
     StationState& station = program.station;
     station.VialCounter =

@@ -171,17 +171,31 @@ TEST_F(ReaderTest, ResetReadingsLeavesTheStatisticsBoxes) {
     EXPECT_EQ(Box("txtReading").text, "0.5000");
 }
 
-TEST_F(ReaderTest, BringsTheRingLengthInto2To20AndSaysSoOnce) {
-    const int cases[][2] = {{1, 2}, {0, 2}, {25, 20}};
+TEST_F(ReaderTest, BringsTheRingLengthInto2To20AndSaysSoOncePerCount) {
+    const int cases[][2] = {{1, 2}, {1, 2}, {0, 2}, {25, 20}, {20, 20}};
     for (const auto& c : cases) {
         program.reader.ReadsToAverage = c[0];
         RunReadingLoop(program);
         EXPECT_EQ(program.reader.ReadingRing.size(), static_cast<std::size_t>(c[1])) << c[0];
     }
-    ASSERT_EQ(host.messages.size(), 1u);
+    ASSERT_EQ(host.messages.size(), 3u);  // 1 once, 0, 25
     EXPECT_EQ(host.messages[0].text,
               "Number of Reads to average (configuration line 13) is 1; from 2 to 20 reads can be averaged, "
               "so 2 are.");
+    EXPECT_EQ(host.messages[2].text,
+              "Number of Reads to average (configuration line 13) is 25; from 2 to 20 reads can be averaged, "
+              "so 20 are.");
+}
+
+TEST_F(ReaderTest, AveragesTwoReadsWhenTheCountIsBelowTwo) {
+    program.reader.ReadsToAverage = 1;
+    RunReadingLoop(program);
+    Read(0.4);
+    EXPECT_EQ(Box("txtReading").text, "0.000");
+    Read(0.6);
+    EXPECT_EQ(Box("txtReading").text, "0.5000");
+    EXPECT_EQ(Box("txtStats", 2).text, "0.1414");
+    EXPECT_EQ(Box("txtMean", 1).text, "0.5000");
 }
 
 TEST_F(ReaderTest, SetsTheInstructionsOfTheStepBeingRead) {

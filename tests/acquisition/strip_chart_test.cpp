@@ -51,8 +51,8 @@ public:
 
 TEST(StripChart, DrawsTheFrameOnceAndTheNewestBarOnTheRight) {
     RecordingSurface surface;
-    StripChart chart;
-    chart.SetColour(Rgb{0, 255, 0});
+    const Rgb green{0, 255, 0};
+    StripChart chart{green};
     chart.SetPictureBox(&surface);
     EXPECT_EQ(surface.scale[0], -0.2);
     EXPECT_EQ(surface.scale[1], 1.2);
@@ -76,7 +76,8 @@ TEST(StripChart, DrawsTheFrameOnceAndTheNewestBarOnTheRight) {
 
 TEST(StripChart, TheHundredAndSecondValueOverwritesTheOldest) {
     RecordingSurface surface;
-    StripChart chart;
+    const Rgb magenta{255, 0, 255};
+    StripChart chart{magenta};
     chart.SetPictureBox(&surface);
     for (int i = 0; i < 102; ++i) chart.AddPoint(static_cast<float>(i) / 1000);
     ASSERT_EQ(surface.bars.size(), 101u);
@@ -87,15 +88,31 @@ TEST(StripChart, TheHundredAndSecondValueOverwritesTheOldest) {
 
 TEST(StripChart, RepaintsInTheCurrentColourAndKeepsOutOfBandValues) {
     RecordingSurface surface;
-    StripChart chart;
+    Rgb chartColour{0, 255, 0};
+    StripChart chart{chartColour};
     chart.AddPoint(1.5f);  // before any surface: kept, nothing drawn
     chart.AddPoint(-0.1f);
     chart.SetPictureBox(&surface);
-    chart.SetColour(Rgb{255, 0, 0});
+    chartColour = Rgb{255, 0, 0};  // the step changed; the screen is uncovered
     chart.Repaint();
     EXPECT_FLOAT_EQ(static_cast<float>(surface.bars[99].top), 1.5f);
     EXPECT_FLOAT_EQ(static_cast<float>(surface.bars[100].top), -0.1f);
     EXPECT_EQ(surface.bars[0].colour, (Rgb{255, 0, 0}));
+}
+
+TEST(StripChart, ResetEmptiesTheChartOnItsSurface) {
+    RecordingSurface surface;
+    const Rgb magenta{255, 0, 255};
+    StripChart chart{magenta};
+    chart.SetPictureBox(&surface);
+    for (int i = 0; i < 5; ++i) chart.AddPoint(0.5f);
+    chart.Reset();
+    EXPECT_EQ(chart.NextSlot(), 0);
+    ASSERT_EQ(surface.bars.size(), 101u);
+    for (const auto& bar : surface.bars) EXPECT_EQ(bar.top, 0.0);
+    chart.AddPoint(0.25f);  // still drawing on the same surface
+    EXPECT_FLOAT_EQ(static_cast<float>(surface.bars.back().top), 0.25f);
+    EXPECT_EQ(surface.bars[99].top, 0.0);
 }
 
 }  // namespace

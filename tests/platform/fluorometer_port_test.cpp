@@ -2,8 +2,8 @@
 
 #include "platform/FluorometerPort.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include "support/PseudoTerminal.h"
 

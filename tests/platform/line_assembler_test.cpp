@@ -40,8 +40,8 @@ TEST(LineAssembler, LineBreaksOfEveryKindEndALine) {
     const Case cases[] = {
         {"a\r\nb\r\n", "a\r\nb"},  // several lines at once, the last break kept
         {"a\n", "a"},
-        {"a\r", "a"},               // the LF may still come
-        {"a\r\nb", "a"},            // b waits for its end
+        {"a\r", "a"},     // the LF may still come
+        {"a\r\nb", "a"},  // b waits for its end
     };
     for (const Case& c : cases) {
         LineAssembler lines;
@@ -64,6 +64,17 @@ TEST(LineAssembler, TextThatNeverEndsItsLineIsHandedOverOnceItGrowsLong) {
     LineAssembler lines;
     lines.Append(std::string(LineAssembler::kMaxTail, 'x'), 0);
     EXPECT_EQ(lines.Ready(0), LineAssembler::kMaxTail);
+}
+
+TEST(LineAssembler, TextNobodyTakesKeepsItsNewestWholeLines) {
+    LineAssembler lines;
+    const std::string reading = "\r\nRAW) =  1.234";  // 15 characters
+    for (int i = 0; i < 1000; ++i) lines.Append(reading, i);
+    lines.Append("\r\nRAW) =  9.999\r\n", 1000);
+    const std::string held = lines.Take(1000);
+    EXPECT_LE(held.size(), LineAssembler::kMaxHeld);
+    EXPECT_EQ(held.substr(0, reading.size()), reading) << "cut at a line break";
+    EXPECT_EQ(held.substr(held.size() - reading.size()), "\r\nRAW) =  9.999");
 }
 
 }  // namespace

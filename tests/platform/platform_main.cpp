@@ -1,6 +1,6 @@
 // The serial port needs an event loop to hear from its device; no display is needed.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

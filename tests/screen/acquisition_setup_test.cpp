@@ -103,11 +103,22 @@ TEST_F(AcquisitionSetUpTest, TakesTheFirstFourteenInitials) {
     EXPECT_EQ(InitialsBox(program()).items.back(), "N");
 }
 
-TEST_F(AcquisitionSetUpTest, AZeroReadCountStillLeavesOneRingSlot) {
-    Set(13, "0");
+TEST_F(AcquisitionSetUpTest, SizesTheRingToACountTheReaderCanAverage) {
+    const int cases[][2] = {{0, 2}, {1, 2}, {15, 15}, {25, 20}};
+    for (const auto& c : cases) {
+        Set(13, std::to_string(c[0]));
+        OpenAcquisitionScreen(program());
+        EXPECT_EQ(program().reader.ReadsToAverage, c[0]);
+        EXPECT_EQ(program().reader.ReadingRing.size(), static_cast<std::size_t>(c[1])) << c[0];
+    }
+}
+
+TEST_F(AcquisitionSetUpTest, ASecondSetUpEmptiesTheStripChart) {
     OpenAcquisitionScreen(program());
-    EXPECT_EQ(program().reader.ReadsToAverage, 0);
-    EXPECT_EQ(program().reader.ReadingRing.size(), 1u);
+    for (int i = 0; i < 5; ++i) program().chart.AddPoint(0.5f);
+    SetUpAcquisitionScreen(program());
+    EXPECT_EQ(program().chart.NextSlot(), 0);
+    for (const float value : program().chart.Values()) EXPECT_EQ(value, 0.0f);
 }
 
 TEST_F(AcquisitionSetUpTest, ShowsTheLoginAndKeepsTheScreenHidden) {
