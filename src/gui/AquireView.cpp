@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <array>
 
@@ -78,7 +79,11 @@ QWidget* AquireView::FluorometerPanel() {
         grid->addWidget(canvas, 3, 0, 1, 6);
     }
     if (QWidget* instructions = Take("Text4", 0)) {
-        instructions->setFixedHeight(instructions->fontMetrics().lineSpacing() * 4 + 10);
+        // Four lines of instructions without a scroll bar.
+        int margins = 10;
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(instructions))
+            margins = 2 * (static_cast<int>(edit->document()->documentMargin()) + edit->frameWidth()) + 4;
+        instructions->setFixedHeight(instructions->fontMetrics().lineSpacing() * 4 + margins);
         grid->addWidget(instructions, 4, 0, 1, 6);
     }
     ArrangeRest(grid, 5, "fraFluorometer");

@@ -12,7 +12,9 @@ ChartCanvas::ChartCanvas(Program& program, QtDrawingSurface& surface, QWidget* p
     m_surface.Show(this);
 }
 
-ChartCanvas::~ChartCanvas() { m_surface.Show(nullptr); }
+ChartCanvas::~ChartCanvas() {
+    m_surface.Show(nullptr);
+}
 
 void ChartCanvas::HandToChart() {
     m_surface.Show(this);

@@ -41,7 +41,8 @@ QStringList NameFiltersOf(std::string_view filter) {
         const QString description = parts[i].trimmed();
         const QString pattern = QtPattern(parts[i + 1]);
         const QString wrapped = QStringLiteral("(") + pattern + QStringLiteral(")");
-        filters << (description.endsWith(wrapped) ? description : description + QStringLiteral(" ") + wrapped);
+        filters << (description.endsWith(wrapped) ? description
+                                                  : description + QStringLiteral(" ") + wrapped);
     }
     if (filters.isEmpty()) filters << QStringLiteral("All files (*)");
     return filters;

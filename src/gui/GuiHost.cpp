@@ -37,19 +37,26 @@ namespace {
 QMessageBox::Icon IconOf(Icon icon) {
     switch (icon) {
         case Icon::Critical:
-        case Icon::Error: return QMessageBox::Critical;  // the stop sign
-        case Icon::Warning: return QMessageBox::Warning;
-        case Icon::None: break;
+        case Icon::Error:
+            return QMessageBox::Critical;  // the stop sign
+        case Icon::Warning:
+            return QMessageBox::Warning;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ButtonsOf(Buttons buttons) {
     switch (buttons) {
-        case Buttons::OK: return QMessageBox::Ok;
-        case Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case Buttons::OK:
+            return QMessageBox::Ok;
+        case Buttons::OKCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -57,9 +64,12 @@ QMessageBox::StandardButtons ButtonsOf(Buttons buttons) {
 // What closing a box without a choice gives.
 Answer WayOut(Buttons buttons) {
     switch (buttons) {
-        case Buttons::OK: return Answer::OK;
-        case Buttons::YesNo: return Answer::No;
-        default: return Answer::Cancel;
+        case Buttons::OK:
+            return Answer::OK;
+        case Buttons::YesNo:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
     }
 }
 
@@ -107,7 +117,8 @@ ScreenView& GuiHost::ViewFor(const std::string& form) {
 }
 
 QWidget* GuiHost::DialogParent() const {
-    if (QWidget* active = QApplication::activeWindow(); active && dynamic_cast<ScreenView*>(active)) return active;
+    if (QWidget* active = QApplication::activeWindow(); active && dynamic_cast<ScreenView*>(active))
+        return active;
     for (const auto& [name, view] : m_views)
         if (view->isVisible()) return view.get();
     return nullptr;
@@ -119,14 +130,20 @@ Answer GuiHost::MessageBox(const std::string& text, const std::string& title, Bu
     const QString caption = title.empty() ? QCoreApplication::applicationName() : ToQt(title);
     QMessageBox box(IconOf(icon), caption, ToQt(text), ButtonsOf(buttons), DialogParent());
     box.setTextFormat(Qt::PlainText);  // "<Spacebar>" is text, not a tag
-    box.setDefaultButton(buttons == Buttons::OK || buttons == Buttons::OKCancel ? QMessageBox::Ok : QMessageBox::Yes);
+    box.setDefaultButton(buttons == Buttons::OK || buttons == Buttons::OKCancel ? QMessageBox::Ok
+                                                                                : QMessageBox::Yes);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
-        case QMessageBox::Ok: return Answer::OK;
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        default: return WayOut(buttons);
+        case QMessageBox::Ok:
+            return Answer::OK;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return WayOut(buttons);
     }
 }
 
@@ -169,6 +186,7 @@ void GuiHost::ShowWindow(const std::string& form) {
     if (m_quit || !AttachedProgram() || !AttachedProgram()->screens.ByName(form)) return;
     ScreenView& view = ViewFor(form);
     view.Sync();
+    if (!view.isVisible()) view.Settle();
     const bool modal = view.Model().modal;
     if (!view.isVisible()) view.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     view.show();

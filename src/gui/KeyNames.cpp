@@ -8,12 +8,17 @@ std::string KeyName(const QKeyEvent& event) {
     const int key = event.key();
     if (key >= Qt::Key_F1 && key <= Qt::Key_F10) return "F" + std::to_string(key - Qt::Key_F1 + 1);
     switch (key) {
-        case Qt::Key_Space: return "Space";
+        case Qt::Key_Space:
+            return "Space";
         case Qt::Key_Return:
-        case Qt::Key_Enter: return "Enter";
-        case Qt::Key_Escape: return "Escape";
-        case Qt::Key_Backspace: return "Backspace";
-        default: break;
+        case Qt::Key_Enter:
+            return "Enter";
+        case Qt::Key_Escape:
+            return "Escape";
+        case Qt::Key_Backspace:
+            return "Backspace";
+        default:
+            break;
     }
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
     const QString text = event.text();

@@ -10,6 +10,8 @@ namespace tavo {
 std::string KeyName(const QKeyEvent& event);
 
 // Keys that edit a text box when the screen lets them through.
-inline bool IsTypingKey(const std::string& key) { return key == "Space" || key == "Backspace" || key.size() == 1; }
+inline bool IsTypingKey(const std::string& key) {
+    return key == "Space" || key == "Backspace" || key.size() == 1;
+}
 
 }  // namespace tavo

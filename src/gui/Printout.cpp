@@ -9,11 +9,17 @@
 
 namespace tavo {
 
-Printout::Printout() { m_font.setStyleHint(QFont::TypeWriter); }
+Printout::Printout() {
+    m_font.setStyleHint(QFont::TypeWriter);
+}
 
-Printout::~Printout() { EndDocument(); }
+Printout::~Printout() {
+    EndDocument();
+}
 
-bool Printout::PrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+bool Printout::PrinterInstalled() {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
 
 bool Printout::Select(QWidget* parent) {
     if (!PrinterInstalled()) return false;

@@ -1,14 +1,16 @@
 #include "gui/QtDrawingSurface.h"
 
 #include <QFontMetricsF>
-#include <cmath>
 #include <QPainter>
+#include <cmath>
 
 #include "gui/QtText.h"
 
 namespace tavo {
 
-void QtDrawingSurface::Show(QWidget* widget) { m_widget = widget; }
+void QtDrawingSurface::Show(QWidget* widget) {
+    m_widget = widget;
+}
 
 bool QtDrawingSurface::Resize(const QSize& size) {
     const QSize wanted = size.expandedTo(QSize(1, 1));
@@ -77,7 +79,8 @@ QFont QtDrawingSurface::Font() const {
 }
 
 double QtDrawingSurface::TextWidth(const std::string& text) {
-    const double pixels = QFontMetricsF(Font(), m_widget ? m_widget.data() : nullptr).horizontalAdvance(ToQt(text));
+    const double pixels =
+        QFontMetricsF(Font(), m_widget ? m_widget.data() : nullptr).horizontalAdvance(ToQt(text));
     return m_scaled ? pixels * std::abs(m_width) / m_image.width() : pixels;
 }
 
@@ -95,7 +98,9 @@ void QtDrawingSurface::Print(double x, double y, const std::string& text) {
     Changed();
 }
 
-void QtDrawingSurface::KeepAsBackground() { m_picture = m_image.copy(); }
+void QtDrawingSurface::KeepAsBackground() {
+    m_picture = m_image.copy();
+}
 
 void QtDrawingSurface::Changed() {
     if (m_widget && !m_painting) m_widget->update();

@@ -17,6 +17,8 @@ std::string FromQt(const QString& text) {
     return Utf8ToCp1252(windows.toStdString());
 }
 
-QColor ToQColor(const Rgb& colour) { return QColor(colour.red, colour.green, colour.blue); }
+QColor ToQColor(const Rgb& colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
 
 }  // namespace tavo

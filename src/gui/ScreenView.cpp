@@ -29,14 +29,22 @@
 namespace tavo {
 namespace {
 
-bool IsBox(ControlKind kind) { return kind == ControlKind::TextBox || kind == ControlKind::ComboBox; }
-bool IsButton(ControlKind kind) { return kind == ControlKind::Button; }
+constexpr qsizetype kLongLabel = 80;  // characters
+
+bool IsBox(ControlKind kind) {
+    return kind == ControlKind::TextBox || kind == ControlKind::ComboBox;
+}
+bool IsButton(ControlKind kind) {
+    return kind == ControlKind::Button;
+}
 
 bool IsPressable(ControlKind kind) {
     return kind == ControlKind::Button || kind == ControlKind::Option || kind == ControlKind::CheckBox;
 }
 
-bool InWindowBars(ControlKind kind) { return kind == ControlKind::StatusPanel || kind == ControlKind::MenuItem; }
+bool InWindowBars(ControlKind kind) {
+    return kind == ControlKind::StatusPanel || kind == ControlKind::MenuItem;
+}
 
 QLabel* NewLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -145,11 +153,16 @@ void ScreenView::CreateWidgets(QWidget* body) {
 
 void ScreenView::CreateWidget(ControlView& view, const Control& control, QWidget* body) {
     switch (control.kind) {
-        case ControlKind::Label: view.widget = NewLabel(body); break;
+        case ControlKind::Label:
+            view.widget = NewLabel(body);
+            break;
         case ControlKind::TextBox:
             if (control.multiLine) {
                 auto* edit = new QPlainTextEdit(body);
                 edit->setTabChangesFocus(true);
+                // Long lines wrap at the box's width, as in the instruction box.
+                edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+                edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 view.widget = edit;
             } else {
                 view.widget = new QLineEdit(body);
@@ -168,7 +181,9 @@ void ScreenView::CreateWidget(ControlView& view, const Control& control, QWidget
             view.widget = option;
             break;
         }
-        case ControlKind::CheckBox: view.widget = new QCheckBox(body); break;
+        case ControlKind::CheckBox:
+            view.widget = new QCheckBox(body);
+            break;
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(body);
             combo->setEditable(true);
@@ -177,7 +192,9 @@ void ScreenView::CreateWidget(ControlView& view, const Control& control, QWidget
             view.label = NewLabel(body);
             break;
         }
-        case ControlKind::Frame: view.widget = new QGroupBox(body); break;
+        case ControlKind::Frame:
+            view.widget = new QGroupBox(body);
+            break;
         case ControlKind::TabPage: {
             view.widget = new QWidget(view.tabs);
             view.tabs->addTab(view.widget, ToQt(control.text));
@@ -190,9 +207,15 @@ void ScreenView::CreateWidget(ControlView& view, const Control& control, QWidget
             view.widget = panel;
             break;
         }
-        case ControlKind::Canvas: view.widget = new ChartCanvas(m_program, m_host.ChartSurface(), body); break;
-        case ControlKind::Grid: view.widget = new StationGrid(m_program.station.table, body); break;
-        case ControlKind::MenuItem: view.action = new QAction(body); break;
+        case ControlKind::Canvas:
+            view.widget = new ChartCanvas(m_program, m_host.ChartSurface(), body);
+            break;
+        case ControlKind::Grid:
+            view.widget = new StationGrid(m_program.station.table, body);
+            break;
+        case ControlKind::MenuItem:
+            view.action = new QAction(body);
+            break;
     }
     if (view.label && view.widget) view.label->setBuddy(view.widget);
 }
@@ -211,7 +234,8 @@ void ScreenView::Connect(ControlView& view) {
                 connect(line, &QLineEdit::textEdited, this, [this, v](const QString& text) {
                     const std::string typed = FromQt(text);
                     m_host.Dispatch([this, v, typed] {
-                        if (Control* c = m_screen.Find(v->name, v->index)) TypeText(m_program, m_screen, *c, typed);
+                        if (Control* c = m_screen.Find(v->name, v->index))
+                            TypeText(m_program, m_screen, *c, typed);
                     });
                 });
             } else if (auto* edit = qobject_cast<QPlainTextEdit*>(view.widget)) {
@@ -219,7 +243,8 @@ void ScreenView::Connect(ControlView& view) {
                     if (m_refreshing) return;
                     const std::string typed = FromQt(edit->toPlainText());
                     m_host.Dispatch([this, v, typed] {
-                        if (Control* c = m_screen.Find(v->name, v->index)) TypeText(m_program, m_screen, *c, typed);
+                        if (Control* c = m_screen.Find(v->name, v->index))
+                            TypeText(m_program, m_screen, *c, typed);
                     });
                 });
                 Watch(edit->viewport(), view);
@@ -230,7 +255,8 @@ void ScreenView::Connect(ControlView& view) {
             const auto typed = [this, v](const QString& text) {
                 const std::string chosen = FromQt(text);
                 m_host.Dispatch([this, v, chosen] {
-                    if (Control* c = m_screen.Find(v->name, v->index)) TypeText(m_program, m_screen, *c, chosen);
+                    if (Control* c = m_screen.Find(v->name, v->index))
+                        TypeText(m_program, m_screen, *c, chosen);
                 });
             };
             connect(combo->lineEdit(), &QLineEdit::textEdited, this, typed);
@@ -258,7 +284,8 @@ void ScreenView::Connect(ControlView& view) {
         case ControlKind::MenuItem:
             connect(view.action, &QAction::triggered, this, [this, v] { Forward(*v, &Click); });
             return;
-        default: break;
+        default:
+            break;
     }
     if (view.widget) Watch(view.widget, view);
 }
@@ -321,9 +348,12 @@ QLabel* ScreenView::TakeLabel(std::string_view name, int index) {
     return view ? view->label : nullptr;
 }
 
-void ScreenView::Arrange(QWidget* body) { ArrangeContainer(body, "", Style()); }
+void ScreenView::Arrange(QWidget* body) {
+    ArrangeContainer(body, "", Style());
+}
 
-void ScreenView::ArrangeContainer(QWidget* container, const std::string& parentKey, const LayoutStyle& style) {
+void ScreenView::ArrangeContainer(QWidget* container, const std::string& parentKey,
+                                  const LayoutStyle& style) {
     auto* grid = new QGridLayout(container);
     int row = 0;
     ArrangeInto(grid, row, parentKey, style);
@@ -331,17 +361,19 @@ void ScreenView::ArrangeContainer(QWidget* container, const std::string& parentK
 }
 
 // parentKey "\x01" takes every control not placed yet, wherever it sits.
-void ScreenView::ArrangeInto(QGridLayout* grid, int& row, const std::string& parentKey, const LayoutStyle& style) {
+void ScreenView::ArrangeInto(QGridLayout* grid, int& row, const std::string& parentKey,
+                             const LayoutStyle& style) {
     const bool any = parentKey == "\x01";
     for (std::size_t i = 0; i < m_views.size(); ++i) {
         ControlView& view = *m_views[i];
         if (view.placed || InWindowBars(view.kind) || (!any && view.parent != parentKey)) continue;
         const auto sameRun = [&](std::size_t j, bool (*kindTest)(ControlKind)) {
             return j < m_views.size() && !m_views[j]->placed && kindTest(m_views[j]->kind) &&
-                   (any || m_views[j]->parent == parentKey) && !(m_views[j]->kind == ControlKind::TextBox &&
-                                                                  m_views[j]->shown.multiLine);
+                   (any || m_views[j]->parent == parentKey) &&
+                   !(m_views[j]->kind == ControlKind::TextBox && m_views[j]->shown.multiLine);
         };
-        if (view.kind == ControlKind::Button || (IsBox(view.kind) && style.boxesInRow && !view.shown.multiLine)) {
+        if (view.kind == ControlKind::Button ||
+            (IsBox(view.kind) && style.boxesInRow && !view.shown.multiLine)) {
             const bool buttons = view.kind == ControlKind::Button;
             auto* run = new QGridLayout;
             int column = 0;
@@ -380,7 +412,9 @@ void ScreenView::ArrangeInto(QGridLayout* grid, int& row, const std::string& par
                 if (grid->indexOf(view.tabs) < 0) grid->addWidget(view.tabs, row++, 0, 1, 2);
                 ArrangeContainer(view.widget, view.Key(), style);
                 break;
-            default: grid->addWidget(view.widget, row++, 0, 1, 2); break;
+            default:
+                grid->addWidget(view.widget, row++, 0, 1, 2);
+                break;
         }
     }
 }
@@ -401,6 +435,17 @@ void ScreenView::Sync() {
         if (const Control* control = m_screen.Find(view->name, view->index)) RefreshView(*view, *control);
     RefreshFocus();
     m_refreshing = false;
+}
+
+void ScreenView::Settle() {
+    ensurePolished();
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->ensurePolished();
+        child->updateGeometry();
+    }
+    for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
+    layout()->invalidate();
+    layout()->activate();
 }
 
 void ScreenView::RefreshCommon(ControlView& view, const Control& c) {
@@ -448,14 +493,20 @@ void ScreenView::RefreshView(ControlView& view, const Control& c) {
         case ControlKind::Label:
         case ControlKind::StatusPanel: {
             auto* label = static_cast<QLabel*>(view.widget);
-            if (label->text() != text) label->setText(text);
+            if (label->text() != text) {
+                label->setText(text);
+                // A long explanation wraps rather than making its window as wide as the screen.
+                if (view.kind == ControlKind::Label)
+                    label->setWordWrap(!text.contains('\n') && text.size() > kLongLabel);
+            }
             break;
         }
         case ControlKind::TextBox:
             if (auto* line = qobject_cast<QLineEdit*>(view.widget)) {
                 if (line->text() != text) line->setText(text);
                 line->setReadOnly(c.readOnly);
-                if (c.selectAll && (all || !s.selectAll || line->selectedText() != line->text())) line->selectAll();
+                if (c.selectAll && (all || !s.selectAll || line->selectedText() != line->text()))
+                    line->selectAll();
             } else if (auto* edit = qobject_cast<QPlainTextEdit*>(view.widget)) {
                 if (edit->toPlainText() != text) edit->setPlainText(text);
                 edit->setReadOnly(c.readOnly);
@@ -479,7 +530,8 @@ void ScreenView::RefreshView(ControlView& view, const Control& c) {
         case ControlKind::CheckBox: {
             auto* button = static_cast<QAbstractButton*>(view.widget);
             if (button->text() != text) button->setText(text);
-            if (view.kind != ControlKind::Button && button->isChecked() != c.checked) button->setChecked(c.checked);
+            if (view.kind != ControlKind::Button && button->isChecked() != c.checked)
+                button->setChecked(c.checked);
             if (auto* push = qobject_cast<QPushButton*>(button))
                 push->setDefault(!m_screen.defaultButton.empty() && m_screen.defaultButton == c.Key());
             break;
@@ -497,8 +549,11 @@ void ScreenView::RefreshView(ControlView& view, const Control& c) {
             if (c.checked && view.tabs->currentIndex() != at) view.tabs->setCurrentIndex(at);
             break;
         }
-        case ControlKind::Grid: static_cast<StationGrid*>(view.widget)->Refresh(); break;
-        default: break;
+        case ControlKind::Grid:
+            static_cast<StationGrid*>(view.widget)->Refresh();
+            break;
+        default:
+            break;
     }
     view.shown = c;
     view.fresh = false;
@@ -562,9 +617,11 @@ bool ScreenView::eventFilter(QObject* watched, QEvent* event) {
             // A double click on a button is not a second press.
             return IsPressable(view->kind);
         case QEvent::MouseButtonRelease:
-            if (view->kind == ControlKind::Label || view->kind == ControlKind::StatusPanel) Forward(*view, &Click);
+            if (view->kind == ControlKind::Label || view->kind == ControlKind::StatusPanel)
+                Forward(*view, &Click);
             break;
-        default: break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -572,7 +629,8 @@ bool ScreenView::eventFilter(QObject* watched, QEvent* event) {
 bool ScreenView::HandleKey(QWidget* focus, const std::string& key) {
     ControlView* view = focus ? ViewOf(focus) : nullptr;
     const Control* control = view ? m_screen.Find(view->name, view->index) : nullptr;
-    const bool typing = control && IsBox(control->kind) && !control->readOnly && control->enabled && IsTypingKey(key);
+    const bool typing =
+        control && IsBox(control->kind) && !control->readOnly && control->enabled && IsTypingKey(key);
     if (typing) {
         // The screen sees the key first; what it leaves is typed by the box itself, at the cursor.
         bool consumed = false;

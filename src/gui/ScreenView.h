@@ -27,9 +27,9 @@ struct ControlView {
     ControlKind kind = ControlKind::Label;
     std::string parent;
     QWidget* widget = nullptr;
-    QLabel* label = nullptr;       // boxes: the label next to it
-    QTabWidget* tabs = nullptr;    // tab pages: the tab box they belong to
-    QAction* action = nullptr;     // menu items
+    QLabel* label = nullptr;     // boxes: the label next to it
+    QTabWidget* tabs = nullptr;  // tab pages: the tab box they belong to
+    QAction* action = nullptr;   // menu items
     bool placed = false;
     bool fresh = true;  // nothing shown yet
     Control shown;
@@ -55,6 +55,9 @@ public:
     // Rebuilds when the model's set of controls changed, then shows what the model holds.
     void Sync();
     QWidget* WidgetOf(std::string_view name, int index = -1) const;
+    // Lays a hidden window out for the texts it shows now, so it appears at its full size
+    // (the widgets of a window never shown do not pass their new sizes up by themselves).
+    void Settle();
     // A key seen before the focused widget: true when the screen took it.
     bool HandleKey(QWidget* focus, const std::string& key);
 

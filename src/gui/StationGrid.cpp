@@ -2,22 +2,19 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <cctype>
 
 #include "gui/QtText.h"
+#include "screen/StationTableOperations.h"
 
 namespace tavo {
 namespace {
 
-// Column widths in twips (1/1440 inch); 0 keeps the grid's default width.
-constexpr std::array<int, kTableColumns> kColumnTwips = {400, 400, 500, 700, 700, 700, 700,
-                                                         700, 500, 500, 500, 600, 0,   0};
 constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
-const QColor kShaded(0xE0, 0xE0, 0xE0);
-
-bool MeasuredColumn(int column) { return column == kColRb || column == kColRa; }
 
 bool LooksNumeric(const std::string& text) {
-    return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.');
+    return !text.empty() &&
+           (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.');
 }
 
 }  // namespace
@@ -25,19 +22,29 @@ bool LooksNumeric(const std::string& text) {
 StationTableModel::StationTableModel(const StationTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table), m_shown(table.cells) {}
 
-int StationTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kTableRows - 1; }
+int StationTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kTableRows - 1;
+}
 
-int StationTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kTableColumns; }
+int StationTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kTableColumns;
+}
 
 QVariant StationTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const std::string& text = m_table.Cell(index.row() + 1, index.column());
     switch (role) {
-        case Qt::DisplayRole: return ToQt(text);
-        case Qt::BackgroundRole: return MeasuredColumn(index.column()) ? QVariant() : QVariant(kShaded);
+        case Qt::DisplayRole:
+            return ToQt(text);
+        case Qt::BackgroundRole: {
+            const std::optional<Rgb> shade = GridCellBackground(index.row() + 1, index.column());
+            return shade ? QVariant(ToQColor(*shade)) : QVariant();
+        }
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Qt::AlignVCenter | (LooksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft));
-        default: return {};
+            return QVariant::fromValue(Qt::AlignVCenter |
+                                       (LooksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft));
+        default:
+            return {};
     }
 }
 
@@ -45,9 +52,9 @@ QVariant StationTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || section < 0 || section >= kTableColumns) return {};
     if (role == Qt::DisplayRole) return ToQt(m_table.Cell(0, section));
     if (role == Qt::FontRole) {
-        QFont bold;
-        bold.setBold(true);
-        return bold;
+        QFont title = m_titleFont;
+        title.setBold(GridCellBold(0, section));
+        return title;
     }
     return {};
 }
@@ -72,18 +79,20 @@ StationGrid::StationGrid(StationTable& table, QWidget* parent)
     small.setPointSizeF(small.pointSizeF() * 0.9);
     setFont(small);
     horizontalHeader()->setFont(small);
+    m_model.SetTitleFont(small);
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);  // typing goes to the screen, which edits the cell
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
-    verticalHeader()->hide();  // no fixed column
+    verticalHeader()->setVisible(kGridFixedColumns > 0);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int column = 0; column < kTableColumns; ++column)
-        if (kColumnTwips[column] > 0) setColumnWidth(column, (kColumnTwips[column] + kTwipsPerPixel / 2) / kTwipsPerPixel);
+        if (kGridColumnTwips[column] > 0)
+            setColumnWidth(column, (kGridColumnTwips[column] + kTwipsPerPixel / 2) / kTwipsPerPixel);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (m_syncing || !current.isValid()) return;
         m_shownRow = current.row() + 1;

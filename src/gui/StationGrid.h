@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QTableView>
 #include <array>
 #include <functional>
@@ -23,9 +24,12 @@ public:
 
     // Tells the view about the cells that changed since the last call.
     void Refresh();
+    // The titles' type; bold where the table says so.
+    void SetTitleFont(const QFont& font) { m_titleFont = font; }
 
 private:
     const StationTable& m_table;
+    QFont m_titleFont;
     std::array<std::array<std::string, kTableColumns>, kTableRows> m_shown;
 };
 

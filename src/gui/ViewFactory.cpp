@@ -8,10 +8,14 @@
 namespace tavo {
 namespace {
 
-// The dialogs: the What's Next dialog has no close box; the remarks dialog stays out of the task bar.
+constexpr int kWhatsNextLeft = 4500 / 15;  // twips at 15 to the pixel
+constexpr int kWhatsNextTop = 200;
+
+// The dialogs: the What's Next dialog and the creation form have no close box; the remarks dialog
+// stays out of the task bar.
 Qt::WindowFlags DialogFlags(const std::string& form) {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (form == "frmWhatsNext") return Qt::Dialog | flags;
+    if (form == "frmWhatsNext" || form == "frmCreateBase") return Qt::Dialog | flags;
     if (form == "frmRemarks") return Qt::Tool | flags | Qt::WindowCloseButtonHint;
     return Qt::Dialog | flags | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 }
@@ -22,7 +26,10 @@ std::unique_ptr<ScreenView> CreateView(GuiHost& host, Program& program, Screen& 
     if (screen.name == "FrmMain") return std::make_unique<MainMenuView>(host, program, screen);
     if (screen.name == "frmLogin") return std::make_unique<LoginView>(host, program, screen);
     if (screen.name == "frmAquire") return std::make_unique<AquireView>(host, program, screen);
-    return std::make_unique<ScreenView>(host, program, screen, DialogFlags(screen.name));
+    auto view = std::make_unique<ScreenView>(host, program, screen, DialogFlags(screen.name));
+    // What's Next stands 4500 twips from the screen's left edge, clear of the fluorometer panel.
+    if (screen.name == "frmWhatsNext") view->move(kWhatsNextLeft, kWhatsNextTop);
+    return view;
 }
 
 }  // namespace tavo

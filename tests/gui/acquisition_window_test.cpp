@@ -48,7 +48,8 @@ TEST_F(AcquisitionWindow, TheLoginIsASmallFixedDialogWithTheConfiguredInitials) 
     EXPECT_FALSE(View("FrmMain")->isVisible());
     EXPECT_EQ(login->windowTitle(), "Login");
     const Qt::WindowFlags flags = login->windowFlags();
-    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool) << "kept out of the task bar";
     EXPECT_EQ(login->minimumSize(), login->maximumSize()) << "fixed size";
 
@@ -60,6 +61,8 @@ TEST_F(AcquisitionWindow, TheLoginIsASmallFixedDialogWithTheConfiguredInitials) 
     EXPECT_EQ(Find<QLabel>("frmLogin", "Combo1.label")->text(), "&Operator: ");
     EXPECT_EQ(Find<QPushButton>("frmLogin", "cmdOK")->text(), "OK");
     EXPECT_EQ(Find<QPushButton>("frmLogin", "cmdCancel")->text(), "Quit");
+    ExpectEveryControlShown("frmLogin");
+    KeepPicture("frmLogin", "login");
 }
 
 TEST_F(AcquisitionWindow, EnterOnEmptyInitialsAsksAgainWithTheBoxReadyForRetyping) {
@@ -110,13 +113,20 @@ TEST_F(AcquisitionWindow, ALoginShowsTheStationOnTheAcquisitionScreen) {
         auto* option = Find<QRadioButton>("frmAquire", QString("Option1(%1)").arg(i));
         EXPECT_EQ(option->text(), options[i]);
         EXPECT_EQ(option->isChecked(), i == 0);
-        EXPECT_EQ(option->mapTo(aquire, QPoint()).y(), Find<QRadioButton>("frmAquire", "Option1(0)")->mapTo(aquire, QPoint()).y());
+        EXPECT_EQ(option->mapTo(aquire, QPoint()).y(),
+                  Find<QRadioButton>("frmAquire", "Option1(0)")->mapTo(aquire, QPoint()).y());
     }
     auto* tabs = Find<QTabWidget>("frmAquire", "SSTab1");
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Blnks/Stnds");
     EXPECT_EQ(LabelOf("txtBlank(7)"), "Copro 3-1 End");
+    ExpectEveryControlShown("frmAquire");
+    // The other two pages show their boxes too.
+    for (int page : {0, 1}) {
+        tabs->setCurrentIndex(page);
+        ExpectEveryControlShown("frmAquire");
+    }
 }
 
 TEST_F(AcquisitionWindow, TheStatusBarNamesTheFunctionKeys) {
@@ -153,7 +163,7 @@ TEST_F(AcquisitionWindow, TheGridShowsTheStationTable) {
     EXPECT_EQ(model->rowCount(), 100);
     EXPECT_EQ(model->columnCount(), 14);
     EXPECT_EQ(grid->toolTip(), "Data display");
-    const std::array<const char*, 14> titles = {"V#", "S#",   "Dpt", "Rb",  "Ra",  "Chla",    "Phaeo",
+    const std::array<const char*, 14> titles = {"V#",    "S#", "Dpt",  "Rb",  "Ra",  "Chla",    "Phaeo",
                                                 "AcidR", "QC", "FilV", "ExV", "FlV", "FiltCom", "ReadCom"};
     for (int column = 0; column < 14; ++column) {
         EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), titles[column]);

@@ -1,6 +1,6 @@
 // The window tests need a QApplication; they run on the offscreen platform unless told otherwise.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 namespace {
 

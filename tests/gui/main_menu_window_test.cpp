@@ -29,6 +29,8 @@ TEST_F(MainMenuWindow, StartsWithTheTemplateAfterAskingForTheMissingFile) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->windowTitle(), "Pelamar Fluorometer Logging Program (TAvo) v2007_0707b");
+    ExpectEveryControlShown("FrmMain");
+    KeepPicture("FrmMain", "main-menu");
 }
 
 TEST_F(MainMenuWindow, ShowsTheLastStationRunInOneRowOfLabelledBoxes) {
@@ -37,11 +39,8 @@ TEST_F(MainMenuWindow, ShowsTheLastStationRunInOneRowOfLabelledBoxes) {
         const char* label;
         const char* text;
     };
-    const std::array<Box, 5> boxes = {{{"Proc #", "1"},
-                                       {"Line.Sta ", "93.3 .7"},
-                                       {"Operator", ""},
-                                       {"Run Time", ""},
-                                       {"LastTube", "1"}}};
+    const std::array<Box, 5> boxes = {
+        {{"Proc #", "1"}, {"Line.Sta ", "93.3 .7"}, {"Operator", ""}, {"Run Time", ""}, {"LastTube", "1"}}};
     int row = -1;
     for (int i = 0; i < 5; ++i) {
         const QString key = QString("Text1(%1)").arg(i);
@@ -58,7 +57,8 @@ TEST_F(MainMenuWindow, ShowsTheLastStationRunInOneRowOfLabelledBoxes) {
         EXPECT_EQ(y, row) << "box " << i << " is not in the row";
     }
     EXPECT_EQ(Find<QLineEdit>("FrmMain", "Text1(4)")->toolTip(), "Last sample run");
-    EXPECT_GT(Find<QLineEdit>("FrmMain", "Text1(3)")->width(), Find<QLineEdit>("FrmMain", "Text1(2)")->width());
+    EXPECT_GT(Find<QLineEdit>("FrmMain", "Text1(3)")->width(),
+              Find<QLineEdit>("FrmMain", "Text1(2)")->width());
 }
 
 TEST_F(MainMenuWindow, OffersSixButtonsWithTheirToolTips) {

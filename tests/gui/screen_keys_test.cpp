@@ -20,8 +20,12 @@ bool RecordKey(Program&, const std::string& key) {
     g_events.push_back("key " + key);
     return key == "F5" || key == "x";  // the screen keeps these
 }
-void RecordEnter(Program&, Control& control) { g_events.push_back("enter " + control.Key()); }
-void RecordLeave(Program&, Control& control) { g_events.push_back("leave " + control.Key()); }
+void RecordEnter(Program&, Control& control) {
+    g_events.push_back("enter " + control.Key());
+}
+void RecordLeave(Program&, Control& control) {
+    g_events.push_back("leave " + control.Key());
+}
 
 class ScreenKeys : public GuiFixture {
 protected:
@@ -54,13 +58,15 @@ TEST_F(ScreenKeys, TheScreenSeesKeysBeforeTheBoxAndTheBoxTypesWhatIsLeft) {
     QTest::keyClick(factor, Qt::Key_Space);
     EXPECT_EQ(factor->text(), "05 .00987") << "typed at the cursor, less what the screen kept";
     EXPECT_EQ(State().screens.frmAquire.At("txtStaInfo", 3).text, "05 .00987");
-    EXPECT_EQ(g_events, (std::vector<std::string>{"enter txtStaInfo(3)", "key 5", "key x", "key F5", "key Space"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"enter txtStaInfo(3)", "key 5", "key x", "key F5", "key Space"}));
 }
 
 TEST_F(ScreenKeys, LeavingABoxForAnotherReachesTheScreenInOrder) {
     ClickInto(Find<QLineEdit>("frmAquire", "txtStaInfo(6)"));
     ClickInto(Find<QLineEdit>("frmAquire", "txtStaInfo(7)"));
-    EXPECT_EQ(g_events, (std::vector<std::string>{"enter txtStaInfo(6)", "leave txtStaInfo(6)", "enter txtStaInfo(7)"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"enter txtStaInfo(6)", "leave txtStaInfo(6)",
+                                                  "enter txtStaInfo(7)"}));
     EXPECT_EQ(State().screens.frmAquire.focus, "txtStaInfo(7)");
 }
 
@@ -79,7 +85,8 @@ TEST_F(ScreenKeys, KeysInTheGridGoToTheScreenForTheCurrentCell) {
 TEST_F(ScreenKeys, WhatTheProgramWritesShowsAfterTheEvent) {
     auto* factor = Find<QLineEdit>("frmAquire", "txtStaInfo(3)");
     State().screens.frmAquire.handlers.changed = [](Program& program, Control& control) {
-        if (control.name == "txtStaInfo" && control.index == 3) program.screens.frmAquire.At("txtStaInfo", 4).text = control.text;
+        if (control.name == "txtStaInfo" && control.index == 3)
+            program.screens.frmAquire.At("txtStaInfo", 4).text = control.text;
     };
     ClickInto(factor);
     QTest::keyClick(factor, Qt::Key_End);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +28,11 @@ protected:
     void RunSamplesAs(const QString& initials);
 
     ScreenView* View(const char* form) const;
+    // Every control of the form's model has its widget, showing the model's texts and tool tips,
+    // wide enough for its caption, and no two shown controls cover each other.
+    void ExpectEveryControlShown(const char* form);
+    // With TAVO_SCREENSHOT_DIR set, keeps a picture of the window there as NAME.png.
+    void KeepPicture(const char* form, const QString& name);
     template <class W>
     W* Find(const char* form, const QString& key) const {
         ScreenView* view = View(form);

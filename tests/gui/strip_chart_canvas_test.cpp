@@ -1,0 +1,64 @@
+// The strip chart on the real acquisition screen: bars land at the right end of the unit frame
+// in the step colour, and a repaint of the picture box draws them in the colour of the moment.
+
+#include <QImage>
+#include <QTest>
+
+#include "app/Program.h"
+#include "gui/QtText.h"
+#include "support/GuiFixture.h"
+
+namespace tavo::testing {
+namespace {
+
+class StripChartCanvas : public GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        WriteBaseFile("002", {"07"});
+        StartWithTemplate();
+        RunSamplesAs("TQA");
+        ASSERT_TRUE(WaitUntil([&] { return View("frmAquire") && View("frmAquire")->isVisible(); }));
+        m_canvas = Find<QWidget>("frmAquire", "pctCanvas");
+        ASSERT_NE(m_canvas, nullptr);
+        QTest::qWait(20);
+    }
+    // The columns of pixels in colour at chart height y (the frame runs from x 0 to 1).
+    std::vector<int> ColumnsAt(double y, const QColor& colour) {
+        const QImage picture = m_canvas->grab().toImage();
+        const int row = static_cast<int>((1.2 - y) / 1.4 * picture.height());
+        std::vector<int> columns;
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, row) == colour) columns.push_back(x);
+        return columns;
+    }
+    int PixelOf(double x) const { return static_cast<int>((x + 0.2) / 1.4 * m_canvas->width()); }
+
+    QWidget* m_canvas = nullptr;
+};
+
+TEST_F(StripChartCanvas, TheNewestBarsStandAtTheRightEndOfTheFrame) {
+    EXPECT_EQ(m_canvas->toolTip(), "Visual aid for determining stable reading");
+    State().run.ChartColour = kGreen;
+    for (int i = 0; i < 3; ++i) State().chart.AddPoint(0.5f);
+    const std::vector<int> bars = ColumnsAt(0.4, QColor(0, 255, 0));
+    ASSERT_FALSE(bars.empty()) << "no bar drawn";
+    EXPECT_GE(bars.front(), PixelOf(0.97)) << "the older 98 bars have no height";
+    EXPECT_LE(bars.back(), PixelOf(1.0) + 2);
+    EXPECT_TRUE(ColumnsAt(0.6, QColor(0, 255, 0)).empty()) << "the bars end at 0.5";
+}
+
+TEST_F(StripChartCanvas, ARepaintShowsTheBarsInTheCurrentStepColour) {
+    State().run.ChartColour = kGreen;
+    for (int i = 0; i < 40; ++i) State().chart.AddPoint(0.8f);
+    EXPECT_FALSE(ColumnsAt(0.5, QColor(0, 255, 0)).empty());
+    State().run.ChartColour = kRed;  // the step changed, no reading yet
+    m_canvas->repaint();
+    EXPECT_TRUE(ColumnsAt(0.5, QColor(0, 255, 0)).empty());
+    const std::vector<int> red = ColumnsAt(0.5, QColor(255, 0, 0));
+    ASSERT_FALSE(red.empty());
+    EXPECT_NEAR(red.front(), PixelOf(0.61), 3) << "40 bars of the 101, the newest at the right";
+}
+
+}  // namespace
+}  // namespace tavo::testing
