@@ -12,14 +12,6 @@ void OnClick(Program& program, Control& control) {
     if (control.name == "cmdCancel") LoginQuit(program);
 }
 
-Control Button(std::string name, std::string caption) {
-    Control button;
-    button.kind = ControlKind::Button;
-    button.name = std::move(name);
-    button.text = std::move(caption);
-    return button;
-}
-
 void CloseLogin(Program& program) {
     Screen& login = program.screens.frmLogin;
     HideForm(program, login);
@@ -31,13 +23,9 @@ void CloseLogin(Program& program) {
 void BuildLoginScreen(Screen& screen) {
     screen.Clear();
     screen.caption = std::string(kLoginCaption);
-    Control initials;
-    initials.kind = ControlKind::ComboBox;
-    initials.name = "Combo1";
-    initials.label = "&Operator: ";
-    screen.Add(initials);
-    screen.Add(Button("cmdOK", "OK"));
-    screen.Add(Button("cmdCancel", "Quit"));
+    screen.Add(ControlKind::ComboBox, "Combo1").label = "&Operator: ";
+    screen.Add(ControlKind::Button, "cmdOK", -1, "OK");
+    screen.Add(ControlKind::Button, "cmdCancel", -1, "Quit");
     screen.defaultButton = "cmdOK";
     screen.cancelButton = "cmdCancel";
     screen.focus = "Combo1";

@@ -105,33 +105,21 @@ void OnChanged(Program& program, Control& control) {
     if (control.name == "Text1" && control.index == kBoxLastTube) program.shared.TubeNum = control.text;
 }
 
-Control MakeControl(ControlKind kind, const char* name, int index, std::string text) {
-    Control c;
-    c.kind = kind;
-    c.name = name;
-    c.index = index;
-    c.text = std::move(text);
-    return c;
-}
-
 }  // namespace
 
 void BuildMainMenu(Screen& screen) {
     screen.Clear();
     screen.caption = std::string(kMainMenuCaption);
-    screen.Add(MakeControl(ControlKind::Frame, "Frame1", -1, "Last Station Run"));
+    screen.Add(ControlKind::Frame, "Frame1", -1, "Last Station Run");
     for (int i = 0; i < static_cast<int>(kBoxes.size()); ++i) {
-        Control box = MakeControl(ControlKind::TextBox, "Text1", i, "");
+        Control& box = screen.Add(ControlKind::TextBox, "Text1", i);
         box.label = kBoxes[static_cast<std::size_t>(i)].label;
         box.parent = "Frame1";
         if (i == kBoxLastTube) box.toolTip = "Last sample run";
-        screen.Add(box);
     }
     for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
-        Control button =
-            MakeControl(ControlKind::Button, "Command1", i, kButtons[static_cast<std::size_t>(i)][0]);
-        button.toolTip = kButtons[static_cast<std::size_t>(i)][1];
-        screen.Add(button);
+        screen.Add(ControlKind::Button, "Command1", i, kButtons[static_cast<std::size_t>(i)][0]).toolTip =
+            kButtons[static_cast<std::size_t>(i)][1];
     }
     screen.handlers = ScreenHandlers{};
     screen.handlers.click = OnClick;

@@ -16,13 +16,24 @@ std::string KeyOf(std::string_view name, int index) {
 
 }  // namespace
 
-std::string Control::Key() const { return KeyOf(name, index); }
+std::string Control::Key() const {
+    return KeyOf(name, index);
+}
 
 Control& Screen::Add(Control control) {
     const std::string key = control.Key();
     controls.push_back(std::move(control));
     m_index[key] = controls.size() - 1;
     return controls.back();
+}
+
+Control& Screen::Add(ControlKind kind, std::string name, int index, std::string text) {
+    Control control;
+    control.kind = kind;
+    control.name = std::move(name);
+    control.index = index;
+    control.text = std::move(text);
+    return Add(std::move(control));
 }
 
 Control* Screen::Find(std::string_view name, int index) {
@@ -37,11 +48,14 @@ const Control* Screen::Find(std::string_view name, int index) const {
 
 Control& Screen::At(std::string_view name, int index) {
     if (Control* control = Find(name, index)) return *control;
-    std::fprintf(stderr, "tavo: the screen %s has no control %s\n", this->name.c_str(), KeyOf(name, index).c_str());
+    std::fprintf(stderr, "tavo: the screen %s has no control %s\n", this->name.c_str(),
+                 KeyOf(name, index).c_str());
     std::abort();
 }
 
-const Control& Screen::At(std::string_view name, int index) const { return const_cast<Screen*>(this)->At(name, index); }
+const Control& Screen::At(std::string_view name, int index) const {
+    return const_cast<Screen*>(this)->At(name, index);
+}
 
 Control* Screen::FindByText(std::string_view text) {
     const std::string wanted = Trim(text);

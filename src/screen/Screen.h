@@ -11,7 +11,20 @@ namespace tavo {
 struct Program;
 struct Control;
 
-enum class ControlKind { Label, TextBox, Button, Option, CheckBox, ComboBox, Frame, TabPage, StatusPanel, Canvas, Grid, MenuItem };
+enum class ControlKind {
+    Label,
+    TextBox,
+    Button,
+    Option,
+    CheckBox,
+    ComboBox,
+    Frame,
+    TabPage,
+    StatusPanel,
+    Canvas,
+    Grid,
+    MenuItem
+};
 
 struct Rgb {
     int red = 0;
@@ -33,8 +46,8 @@ struct Control {
     std::string name;
     int index = -1;  // -1: not part of a control array
     ControlKind kind = ControlKind::Label;
-    std::string text;     // caption of buttons, options, check boxes, frames and labels; text of boxes
-    std::string label;    // the label shown next to a box
+    std::string text;   // caption of buttons, options, check boxes, frames and labels; text of boxes
+    std::string label;  // the label shown next to a box
     std::string toolTip;
     std::string labelToolTip;
     bool enabled = true;
@@ -60,10 +73,11 @@ struct Control {
 struct ScreenHandlers {
     void (*click)(Program&, Control&) = nullptr;
     void (*dblClick)(Program&, Control&) = nullptr;
-    bool (*key)(Program&, const std::string& key) = nullptr;  // screen-level, before the focused control; true consumes
-    void (*changed)(Program&, Control&) = nullptr;            // text typed into a box
-    void (*enter)(Program&, Control&) = nullptr;              // a box gets the focus
-    void (*leave)(Program&, Control&) = nullptr;              // a box loses the focus
+    bool (*key)(Program&,
+                const std::string& key) = nullptr;  // screen-level, before the focused control; true consumes
+    void (*changed)(Program&, Control&) = nullptr;  // text typed into a box
+    void (*enter)(Program&, Control&) = nullptr;    // a box gets the focus
+    void (*leave)(Program&, Control&) = nullptr;    // a box loses the focus
 };
 
 // A window as data: its controls and the handlers of its events.
@@ -84,6 +98,8 @@ struct Screen {
     std::deque<Control> controls;  // stable addresses
 
     Control& Add(Control control);
+    // The common case: a control of a kind, name, index and text; the rest is set on the result.
+    Control& Add(ControlKind kind, std::string name, int index = -1, std::string text = {});
     Control* Find(std::string_view name, int index = -1);
     const Control* Find(std::string_view name, int index = -1) const;
     // The control must exist: a missing one is a fault of the program, reported and fatal.

@@ -13,16 +13,8 @@ void OnClick(Program& program, Control& control) {
 void BuildWhatsNext(Screen& screen) {
     screen.Clear();
     screen.caption = std::string(kWhatsNextCaption);
-    Control label;
-    label.kind = ControlKind::Label;
-    label.name = "lblNotBuilt";
-    label.text = std::string(kNotBuiltYet);
-    screen.Add(label);
-    Control ok;
-    ok.kind = ControlKind::Button;
-    ok.name = "cmdOK";
-    ok.text = "OK";
-    screen.Add(ok);
+    screen.Add(ControlKind::Label, "lblNotBuilt", -1, std::string(kNotBuiltYet));
+    screen.Add(ControlKind::Button, "cmdOK", -1, "OK");
     screen.defaultButton = "cmdOK";
     screen.focus = "cmdOK";
     screen.handlers = ScreenHandlers{};

@@ -83,26 +83,13 @@ void BuildCreateBaseScreen(Screen& screen) {
         {"Filtration Time:", "Time (PST) the sample(s) were filtered"},
     }};
     for (int i = 0; i < 7; ++i) {
-        Control box;
-        box.kind = ControlKind::TextBox;
-        box.name = "Text1";
-        box.index = i;
+        Control& box = screen.Add(ControlKind::TextBox, "Text1", i);
         box.label = boxes[static_cast<std::size_t>(i)][0];
         box.toolTip = boxes[static_cast<std::size_t>(i)][1];
-        screen.Add(box);
     }
-    Control create;
-    create.kind = ControlKind::Button;
-    create.name = "cmdCreate";
-    create.text = "Create File";
-    create.toolTip = "Creates a base file using the above settings";
-    screen.Add(create);
-    Control quit;
-    quit.kind = ControlKind::Button;
-    quit.name = "cmdQuit";
-    quit.text = "Quit";
-    quit.toolTip = "CAUTION!  Exits Data Logging Program";
-    screen.Add(quit);
+    screen.Add(ControlKind::Button, "cmdCreate", -1, "Create File").toolTip =
+        "Creates a base file using the above settings";
+    screen.Add(ControlKind::Button, "cmdQuit", -1, "Quit").toolTip = "CAUTION!  Exits Data Logging Program";
     screen.focus = "Text1(0)";
     screen.handlers = ScreenHandlers{};
     screen.handlers.click = &OnClick;

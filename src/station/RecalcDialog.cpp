@@ -26,25 +26,16 @@ void NotAvailableYet(Program& program, std::string_view button) {
 void BuildRecalcScreen(Screen& screen) {
     screen.Clear();
     screen.caption = std::string(kRecalcCaption);
-    Control text;
-    text.kind = ControlKind::Label;
-    text.name = "lblText";
-    text.text = std::string(kRecalcText);
-    screen.Add(text);
+    screen.Add(ControlKind::Label, "lblText", -1, std::string(kRecalcText));
     const std::array<std::array<const char*, 2>, 5> boxes = {{{"Starting Vial #:", ""},
                                                               {"Beg Blank:", ""},
                                                               {"End Blank:", ""},
                                                               {"Extraction Vol: ", "8"},
                                                               {"Filtration Vol: ", "138"}}};
     for (int i = 0; i < 5; ++i) {
-        Control box;
-        box.kind = ControlKind::TextBox;
-        box.name = "Text1";
-        box.index = i;
+        Control& box = screen.Add(ControlKind::TextBox, "Text1", i, boxes[static_cast<std::size_t>(i)][1]);
         box.label = boxes[static_cast<std::size_t>(i)][0];
-        box.text = boxes[static_cast<std::size_t>(i)][1];
         if (i > 0) box.labelToolTip = std::string(kBlankToolTip);
-        screen.Add(box);
     }
     const std::array<std::array<const char*, 2>, 3> buttons = {{
         {"Recalculate Data",
@@ -55,13 +46,8 @@ void BuildRecalcScreen(Screen& screen) {
         {"Cancel", ""},
     }};
     for (int i = 0; i < 3; ++i) {
-        Control button;
-        button.kind = ControlKind::Button;
-        button.name = "Command1";
-        button.index = i;
-        button.text = buttons[static_cast<std::size_t>(i)][0];
-        button.toolTip = buttons[static_cast<std::size_t>(i)][1];
-        screen.Add(button);
+        screen.Add(ControlKind::Button, "Command1", i, buttons[static_cast<std::size_t>(i)][0]).toolTip =
+            buttons[static_cast<std::size_t>(i)][1];
     }
     screen.focus = "Text1(0)";
     screen.cancelButton = "Command1(2)";
