@@ -160,11 +160,7 @@ void EvaluateFirstCopro(Program& program, const Shown& shown) {
     const std::string& high = program.shared.HighCoproId;
     if (RefusedOffAverage(program, shown, 12, kFirstCoproTolerance))
         return Reload(program, LoadCoproStep(program.shared.LowCoproId));
-    const std::string value = MeanText(program);
-    BlankBox(program, OptionMarksEnd(program, 2) ? 7 : 6).text = value;
-    AppendStandardRead(program, value, kFirstCopro);
-    program.reader.ReadCount = 0;
-    RunStep(program) = LoadCoproStep(high);
+    SaveFirstCopro(program);
     SetInstruction(program, "Insert 2nd Copro Standard." + std::string(kLineBreak) +
                                 "Wait for lcd \"OVER\" to become numeric " + std::string(kLineBreak) +
                                 "then press <pressbar> or click [Load...]");

@@ -152,11 +152,7 @@ void PressInCoproMode(Program& program) {
     const std::string& high = program.shared.HighCoproId;
     if (StartsWith(step, "Read")) return SetInstruction(program, kTextWaitBeforeSave);
     if (step == SaveCoproStep(low) && EnoughReads(program)) {
-        const std::string value = MeanText(program);
-        BlankBox(program, OptionMarksEnd(program, 2) ? 7 : 6).text = value;
-        AppendStandardRead(program, value, kFirstCopro);
-        program.reader.ReadCount = 0;
-        RunStep(program) = LoadCoproStep(high);
+        SaveFirstCopro(program);
         SetInstruction(program, "Load the 2nd copro standard;" + std::string(kLineBreak) +
                                     "Wait for Fluorometer to stabilize;" + std::string(kLineBreak) +
                                     "then press <pressbar> or click [Load...]");
@@ -222,6 +218,14 @@ void CommonStepsOfPress(Program& program) {
 }
 
 }  // namespace
+
+void SaveFirstCopro(Program& program) {
+    const std::string value = MeanText(program);
+    BlankBox(program, OptionMarksEnd(program, 2) ? 7 : 6).text = value;
+    AppendStandardRead(program, value, kFirstCopro);
+    program.reader.ReadCount = 0;
+    RunStep(program) = LoadCoproStep(program.shared.HighCoproId);
+}
 
 void MarkEndReadings(Program& program) {
     ModeOption(program, 0).text = std::string(kOptionEndBlank);

@@ -15,6 +15,10 @@ void OfferSave(Program& program, int minimumReads, int readCount, float mean);
 // moves on to the next sample (or opens What's Next after the last) and pauses 3000 ms.
 void StoreSampleReading(Program& program, int column);
 
+// The first copro's mean saved into its begin or end box and its standards file; the count restarts
+// and the step becomes the second copro's load. The caller sets the instruction for the analyst.
+void SaveFirstCopro(Program& program);
+
 // At the first sample: option 0 reads "End Blank" and option 2 "EndCopr", so the run's end readings
 // go into the "End" boxes.
 void MarkEndReadings(Program& program);
