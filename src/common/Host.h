@@ -10,6 +10,18 @@ enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
 enum class Icon { None, Critical, Warning, Error };
 enum class Answer { OK, Cancel, Yes, No };
 
+// What a box closed without a choice gives: the safe way out.
+constexpr Answer WayOut(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::OK:
+            return Answer::OK;
+        case Buttons::YesNo:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
 // The platform seam: everything the program needs from the machine besides plain files.
 // The Qt windows, the headless scenario runner and the tests each provide one.
 class Host {

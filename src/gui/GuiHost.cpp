@@ -61,18 +61,6 @@ QMessageBox::StandardButtons ButtonsOf(Buttons buttons) {
     return QMessageBox::Ok;
 }
 
-// What closing a box without a choice gives.
-Answer WayOut(Buttons buttons) {
-    switch (buttons) {
-        case Buttons::OK:
-            return Answer::OK;
-        case Buttons::YesNo:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
-    }
-}
-
 // Keeps the reading loop from running while a dialog of the host is open.
 class ModalScope {
 public:

@@ -15,15 +15,6 @@ bool Fits(Answer answer, Buttons buttons) {
     return false;
 }
 
-// What closing an unanswered box would give: the safe way out.
-Answer Default(Buttons buttons) {
-    switch (buttons) {
-        case Buttons::OK: return Answer::OK;
-        case Buttons::YesNo: return Answer::No;
-        default: return Answer::Cancel;
-    }
-}
-
 }  // namespace
 
 std::string ButtonsName(Buttons buttons) {
@@ -61,7 +52,7 @@ HeadlessHost::HeadlessHost(Writer write, Failure fail) : m_write(std::move(write
 }
 
 Answer HeadlessHost::MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) {
-    Answer answer = Default(buttons);
+    Answer answer = WayOut(buttons);
     std::string failure;
     if (m_answers.empty()) {
         failure = "unanswered message box " + QuoteForTranscript(title) + " " + QuoteForTranscript(text);

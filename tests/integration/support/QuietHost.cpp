@@ -9,14 +9,7 @@ Answer QuietHost::MessageBox(const std::string& text, const std::string& title, 
         m_answers.pop_front();
         return answer;
     }
-    switch (buttons) {
-        case Buttons::OK:
-            return Answer::OK;
-        case Buttons::YesNo:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
-    }
+    return WayOut(buttons);
 }
 
 }  // namespace tavo::testing
