@@ -1,10 +1,12 @@
-// The benchmarks that use the serial port, timers and child processes need a Qt event loop.
+// The benchmarks that use the serial port, timers, windows and child processes need a Qt event
+// loop; the windows are offscreen unless a platform is named.
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,75 +1,82 @@
-// The peak memory of a demo run: `tavo --demo` in offscreen windows, with autoplay pressing the
-// buttons through a whole station, measured from outside as the child's maximum resident set.
+// The whole program as it runs in windows: `tavo --demo` in offscreen windows with autoplay
+// pressing the buttons, measured from outside. Its peak memory through a whole station, and the
+// CPU it takes while reading one reading a second.
 
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
 
-extern char** environ;
+#include "support/DemoProcess.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto kPatience = std::chrono::minutes(3);
+constexpr int kWholeStationMs = 180000;
+constexpr auto kStartPatience = std::chrono::seconds(60);
 
-std::vector<std::string> DemoEnvironment() {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("TAVO_DEMO_", 0) != 0) env.push_back(text);
-    }
-    env.insert(env.end(), {"QT_QPA_PLATFORM=offscreen", "TAVO_DEMO_AUTOPLAY=1", "TAVO_DEMO_INTERVAL=100"});
-    return env;
+int MeasuredSeconds() {
+    const char* text = std::getenv("TAVO_BENCH_SECONDS");
+    const int seconds = text ? std::atoi(text) : 0;
+    return seconds > 0 ? seconds : 30;
 }
 
 void BM_PeakMemoryOfDemoRun(benchmark::State& state) {
-    QTemporaryDir home;
-    std::vector<std::string> args = {TAVO_PROGRAM_PATH, "--demo", "--home", home.path().toStdString()};
-    std::vector<std::string> env = DemoEnvironment();
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (auto& a : args) argv.push_back(a.data());
-    for (auto& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    rusage usage{};
-    int status = 0;
-    bool finished = false;
-    double seconds = 0;
+    QTemporaryDir folder;
+    const fs::path root = folder.path().toStdString();
+    tavo::testing::DemoEnd end;
     for (auto _ : state) {
-        pid_t pid = -1;
-        if (posix_spawn(&pid, TAVO_PROGRAM_PATH, nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        tavo::testing::DemoProcess demo(TAVO_PROGRAM_PATH, root / "home", root / "output.txt", 100);
+        if (!demo.Started()) {
             state.SkipWithError("tavo does not start");
             return;
         }
-        const auto start = std::chrono::steady_clock::now();
-        while (!finished && std::chrono::steady_clock::now() - start < kPatience) {
-            finished = wait4(pid, &status, WNOHANG, &usage) == pid;
-            if (!finished) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (!finished) {  // still its peak so far, but the run did not reach its end
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-        }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        end = demo.Wait(kWholeStationMs);
     }
-    if (finished && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        state.SkipWithError(("tavo --demo ended with " + std::to_string(WEXITSTATUS(status))).c_str());
+    if (end.exited && end.code != 0) {
+        state.SkipWithError(("tavo --demo ended with " + std::to_string(end.code)).c_str());
         return;
     }
-    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["station_done"] = finished ? 1 : 0;
-    state.counters["run_s"] = seconds;
+    state.counters["peak_rss_mb"] = static_cast<double>(end.peakRssKb) / 1024.0;
+    state.counters["station_done"] = end.exited ? 1 : 0;
 }
 BENCHMARK(BM_PeakMemoryOfDemoRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_CpuOfDemoInWindowsOncePerSecond(benchmark::State& state) {
+    QTemporaryDir folder;
+    const fs::path root = folder.path().toStdString();
+    const fs::path readingLog = root / "home" / "demo" / "chl" / "chl007.csv";
+    tavo::testing::DemoProcess demo(TAVO_PROGRAM_PATH, root / "home", root / "output.txt", 1000);
+    // Start-up is not the cost of reading: measure from the first line of the reading log on.
+    const auto start = std::chrono::steady_clock::now();
+    while (demo.Started() && !fs::exists(readingLog) &&
+           std::chrono::steady_clock::now() - start < kStartPatience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!fs::exists(readingLog)) {
+        state.SkipWithError("the demo did not start reading");
+        return;
+    }
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double before = demo.CpuSeconds();
+        const auto from = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(MeasuredSeconds()));
+        cpu = demo.CpuSeconds() - before;
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    }
+    if (!demo.GroupAlive()) {
+        state.SkipWithError("the demo ended while it was measured");
+        return;
+    }
+    state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["cpu_ms"] = cpu * 1000.0;
+    state.counters["wall_s"] = wall;
+}
+BENCHMARK(BM_CpuOfDemoInWindowsOncePerSecond)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

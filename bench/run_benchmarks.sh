@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the benchmarks in Release and runs them; prints each figure.
 #   bench/run_benchmarks.sh [BUILD_DIR] [benchmark options, e.g. --benchmark_filter=Pass]
-# TAVO_BENCH_SECONDS shortens the 30-second CPU measurement.
+# TAVO_BENCH_SECONDS shortens the 30-second CPU measurements. See bench/README.md.
 set -eu
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,11 +16,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "acquisition/MeasurementSequence.h"
+#include "app/Program.h"
+#include "gui/GuiHost.h"
+#include "gui/GuiSession.h"
 #include "screen/AquireScreen.h"
 #include "support/FluoroSimProcess.h"
 #include "support/ProgramAtStation.h"
@@ -36,7 +42,7 @@ double ProcessCpuSeconds() {
 // Runs the event loop for ms milliseconds, with no wake-ups of its own.
 void RunEventLoopFor(int ms) {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -113,23 +119,12 @@ std::string Reading(int i) {
     return text;
 }
 
-void BM_LatencyLastByteToAverage(benchmark::State& state) {
+// Writes readings to the line one at a time and times each from its last byte to the moment
+// shown() gives a new text; the figures go into the counters.
+void MeasureLatency(benchmark::State& state, PseudoTerminal& line,
+                    const std::function<std::string()>& shown) {
     constexpr int kWarmUp = 12;  // fills the ring; from then on every reading changes the average
     constexpr int kMeasured = 200;
-    QTemporaryDir home;
-    PseudoTerminal line;
-    std::string error;
-    if (line.Device().empty()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    testing::ProgramAtStation station({home.path().toStdString(), line.Device(), 10, 1});
-    if (!station.Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    PressAction(station.program);
-    Control& average = station.program.screens.frmAquire.At("txtReading");
     std::vector<double> micros;
     int missed = 0;
     for (auto _ : state) {
@@ -139,16 +134,15 @@ void BM_LatencyLastByteToAverage(benchmark::State& state) {
         }
         for (int i = kWarmUp; i < kWarmUp + kMeasured; ++i) {
             RunEventLoopFor(20);
-            const std::string before = average.text;
+            const std::string before = shown();
             line.Write(Reading(i));
             QElapsedTimer clock;
             clock.start();
             // The host's own pass timer wakes the loop at least every 100 ms.
-            while (average.text == before && clock.elapsed() < 1000)
+            while (shown() == before && clock.elapsed() < 1000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            const bool updated = average.text != before;
             const double us = static_cast<double>(clock.nsecsElapsed()) / 1000.0;
-            if (updated)
+            if (shown() != before)
                 micros.push_back(us);
             else
                 ++missed;
@@ -165,7 +159,53 @@ void BM_LatencyLastByteToAverage(benchmark::State& state) {
     state.counters["readings"] = static_cast<double>(micros.size());
     state.counters["missed"] = missed;
 }
+
+// To the average in the acquisition screen's model, which the windows show.
+void BM_LatencyLastByteToAverage(benchmark::State& state) {
+    QTemporaryDir home;
+    PseudoTerminal line;
+    std::string error;
+    if (line.Device().empty()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    testing::ProgramAtStation station({home.path().toStdString(), line.Device(), 10, 1});
+    if (!station.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    PressAction(station.program);
+    const Control& average = station.program.screens.frmAquire.At("txtReading");
+    MeasureLatency(state, line, [&] { return average.text; });
+}
 BENCHMARK(BM_LatencyLastByteToAverage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// To the text of the average's box in the acquisition window (offscreen), through the windows' host.
+void BM_LatencyLastByteToAverageInWindow(benchmark::State& state) {
+    QTemporaryDir home;
+    PseudoTerminal line;
+    std::string error;
+    if (line.Device().empty()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    const std::filesystem::path folder = home.path().toStdString();
+    GuiSession session(WindowOptions{testing::HomeMapper(folder), line.Device(), {}});
+    if (!testing::OpenStation(session.State(), {folder, line.Device(), 10, 1}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    session.Host().Dispatch([&] { PressAction(session.State()); });
+    QWidget* box = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == "txtReading") box = widget;
+    if (!box) {
+        state.SkipWithError("the acquisition window has no txtReading box");
+        return;
+    }
+    MeasureLatency(state, line, [box] { return box->property("text").toString().toStdString(); });
+}
+BENCHMARK(BM_LatencyLastByteToAverageInWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tavo

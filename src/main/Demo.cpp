@@ -1,7 +1,9 @@
 #include "main/Demo.h"
 
 #include <QApplication>
+#include <QLockFile>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,10 @@
 #include "main/DemoHome.h"
 #include "main/DemoSimulator.h"
 #include "main/VirtualBench.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -25,6 +31,7 @@ struct DemoSettings {
     fs::path simulator;
     fs::path link;
     QStringList simulatorArguments;
+    int intervalMs = 1000;  // the simulator's own default
     bool autoplay = false;
 };
 
@@ -36,8 +43,39 @@ void Complain(const std::string& text) {
 void ReadEnvironment(DemoSettings& settings) {
     const char* autoplay = std::getenv("TAVO_DEMO_AUTOPLAY");
     settings.autoplay = autoplay && *autoplay && std::strcmp(autoplay, "0") != 0;
-    if (const char* interval = std::getenv("TAVO_DEMO_INTERVAL"); interval && std::atoi(interval) > 0)
-        settings.simulatorArguments = {"--interval", QString::number(std::atoi(interval))};
+    if (const char* interval = std::getenv("TAVO_DEMO_INTERVAL"); interval && std::atoi(interval) > 0) {
+        settings.intervalMs = std::atoi(interval);
+        settings.simulatorArguments = {"--interval", QString::number(settings.intervalMs)};
+    }
+}
+
+// The write end of the pipe that carries an ending signal into the event loop: a signal handler
+// can reach nothing else.
+int g_signalPipe = -1;
+
+void OnEndSignal(int number) {
+    const unsigned char byte = static_cast<unsigned char>(number);
+    [[maybe_unused]] const ssize_t written = write(g_signalPipe, &byte, 1);
+}
+
+// Ctrl-C, a hang-up or a plain kill end the demo the way its windows end, so the port closes and
+// the simulator is stopped.
+void EndOnSignals() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    g_signalPipe = ends[1];
+    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [fd = ends[0]] {
+        unsigned char number = 0;
+        if (read(fd, &number, 1) != 1) return;
+        std::fprintf(stderr, "tavo demo: ended by signal %d\n", number);
+        QCoreApplication::exit(128 + number);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
 // Runs in the windows' event loop once the main menu is up.
@@ -52,7 +90,7 @@ void StartBench(Program& program, const DemoSettings& settings) {
         return;
     }
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, sim, [sim] { sim->Stop(); });
-    new VirtualBench(program, *sim, settings.autoplay, qApp);
+    new VirtualBench(program, *sim, settings.autoplay, settings.intervalMs, qApp);
 }
 
 }  // namespace
@@ -60,7 +98,8 @@ void StartBench(Program& program, const DemoSettings& settings) {
 int RunDemo(int& argc, char** argv, const std::string& homeOption) {
     const fs::path home = ResolveDemoHome(homeOption);
     std::string error;
-    if (!BuildDemoHome(home, error)) {
+    const std::unique_ptr<QLockFile> lock = LockDemoHome(home, error);
+    if (!lock || !BuildDemoHome(home, error)) {
         Complain(error);
         return kDemoFailed;
     }
@@ -78,7 +117,10 @@ int RunDemo(int& argc, char** argv, const std::string& homeOption) {
                  home.string().c_str(), settings.simulator.string().c_str(),
                  settings.autoplay ? "" : "tavo: press Run Samples, log in, then press Start\n");
     WindowOptions options{PathMapper(home, home / "drives"), settings.link.string(), {}};
-    options.started = [settings](Program& program) { StartBench(program, settings); };
+    options.started = [settings](Program& program) {
+        EndOnSignals();
+        StartBench(program, settings);
+    };
     return RunWindows(argc, argv, options);
 }
 

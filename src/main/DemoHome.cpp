@@ -1,5 +1,7 @@
 #include "main/DemoHome.h"
 
+#include <QLockFile>
+#include <QString>
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
@@ -19,6 +21,8 @@ namespace {
 
 // Marks a folder this demo built, so a later demo may empty it again.
 constexpr const char* kDemoMark = ".tavo-demo";
+// Held while a demo runs in the folder; it survives the emptying.
+constexpr const char* kDemoLock = ".tavo-demo.lock";
 
 constexpr const char* kDataPath = "c:\\tavo\\demo\\chl\\";
 constexpr const char* kCtdPath = "c:\\tavo\\demo\\CTD\\";  // the data path with "CTD\" for its last folder
@@ -45,8 +49,10 @@ bool MayEmpty(const fs::path& home, std::string& error) {
             return false;
         }
     }
-    if (!fs::exists(home, code) || fs::is_empty(home, code) || fs::exists(home / kDemoMark, code))
-        return true;
+    bool empty = true;
+    for (const auto& entry : fs::directory_iterator(home, code))
+        empty = empty && entry.path().filename() == kDemoLock;
+    if (!fs::exists(home, code) || empty || fs::exists(home / kDemoMark, code)) return true;
     error = "The demo will not empty " + home.string() +
             ": it holds files of its own. Name an empty folder with --home.";
     return false;
@@ -55,7 +61,8 @@ bool MayEmpty(const fs::path& home, std::string& error) {
 bool EmptyFolder(const fs::path& home, std::string& error) {
     std::error_code code;
     fs::create_directories(home, code);
-    for (const auto& entry : fs::directory_iterator(home, code)) fs::remove_all(entry.path(), code);
+    for (const auto& entry : fs::directory_iterator(home, code))
+        if (entry.path().filename() != kDemoLock) fs::remove_all(entry.path(), code);
     if (code || !fs::is_directory(home)) {
         error = "The demo folder " + home.string() + " cannot be prepared" +
                 (code ? " (" + code.message() + ")" : std::string()) + ".";
@@ -129,6 +136,21 @@ fs::path ResolveDemoHome(const std::string& option) {
     if (!option.empty()) return fs::absolute(option);
     const char* userHome = std::getenv("HOME");
     return fs::path(userHome && *userHome ? userHome : ".") / ".local" / "share" / "tavo-demo";
+}
+
+std::unique_ptr<QLockFile> LockDemoHome(const fs::path& home, std::string& error) {
+    if (!MayEmpty(home, error)) return nullptr;
+    std::error_code code;
+    fs::create_directories(home, code);
+    auto lock = std::make_unique<QLockFile>(QString::fromStdString((home / kDemoLock).string()));
+    lock->setStaleLockTime(0);  // only a demo that is still running holds the folder
+    if (lock->tryLock(0)) return lock;
+    error = lock->error() == QLockFile::LockFailedError
+                ? "Another demo is running in " + home.string() +
+                      ". End it first, or name another folder with --home."
+                : "The demo folder " + home.string() + " cannot be locked" +
+                      (code ? " (" + code.message() + ")" : std::string()) + ".";
+    return nullptr;
 }
 
 bool BuildDemoHome(const fs::path& home, std::string& error) {

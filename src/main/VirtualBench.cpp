@@ -1,5 +1,6 @@
 #include "main/VirtualBench.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Events.h"
@@ -31,8 +32,15 @@ bool Shown(const Screen& screen) {
 
 }  // namespace
 
-VirtualBench::VirtualBench(Program& program, DemoSimulator& simulator, bool autoplay, QObject* parent)
-    : QObject(parent), m_program(program), m_simulator(simulator), m_autoplay(autoplay) {
+VirtualBench::VirtualBench(Program& program, DemoSimulator& simulator, bool autoplay, int readingIntervalMs,
+                           QObject* parent)
+    : QObject(parent),
+      m_program(program),
+      m_simulator(simulator),
+      m_autoplay(autoplay),
+      // The simulator settles on a new level within about two readings.
+      m_pressAfterMs(std::max(kLookMs, readingIntervalMs * 3 / 2)),
+      m_hands(std::max(kLookMs, readingIntervalMs * 2)) {
     m_clock.start();
     m_timer.setInterval(kLookMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { Look(); });
@@ -70,7 +78,7 @@ void VirtualBench::Play(const std::string& step, long long now) {
         Click(m_program, screens.frmLogin, screens.frmLogin.At("cmdOK"));
     } else if (step.empty() && Shown(screens.FrmMain)) {
         Click(m_program, screens.FrmMain, screens.FrmMain.At("Command1", kButtonRunSamples));
-    } else if (Shown(screens.frmAquire) && !m_pressed && now - m_stepSince >= kPressAfterMs &&
+    } else if (Shown(screens.frmAquire) && !m_pressed && now - m_stepSince >= m_pressAfterMs &&
                (step == kStepStart || StartsWith(step, "Load"))) {
         m_pressed = true;
         Click(m_program, screens.frmAquire, Command1(m_program));

@@ -19,10 +19,12 @@ class DemoSimulator;
 class VirtualBench : public QObject {
 public:
     static constexpr int kLookMs = 200;
-    static constexpr int kPressAfterMs = 1500;  // a load step waits this long for the cuvette to settle
-    static constexpr int kEndAfterMs = 3000;    // the finished station stays on screen this long
+    static constexpr int kEndAfterMs = 3000;  // the finished station stays on screen this long
 
-    VirtualBench(Program& program, DemoSimulator& simulator, bool autoplay, QObject* parent = nullptr);
+    // readingIntervalMs: the simulator's time between readings, which sets how long a new cuvette
+    // takes to settle.
+    VirtualBench(Program& program, DemoSimulator& simulator, bool autoplay, int readingIntervalMs,
+                 QObject* parent = nullptr);
 
 private:
     void Look();
@@ -31,6 +33,7 @@ private:
     Program& m_program;
     DemoSimulator& m_simulator;
     bool m_autoplay;
+    int m_pressAfterMs;  // a load step waits this long for the cuvette to settle
     BenchHands m_hands;
     QTimer m_timer;
     QElapsedTimer m_clock;

@@ -2,6 +2,9 @@
 // would, and the folders it refuses to empty.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -71,6 +74,32 @@ TEST_F(DemoHome, StartsAfreshOverAnEarlierDemo) {
     EXPECT_TRUE(fs::exists(Home() / "demo" / "chl" / "chl007"));
 }
 
+TEST_F(DemoHome, OneDemoAtATimeInAFolder) {
+    std::string error;
+    auto first = LockDemoHome(Home(), error);
+    ASSERT_TRUE(first) << error;
+    ASSERT_TRUE(BuildDemoHome(Home(), error)) << error;  // the lock outlives the emptying
+    EXPECT_FALSE(LockDemoHome(Home(), error));
+    EXPECT_NE(error.find("Another demo is running in " + Home().string()), std::string::npos) << error;
+    first.reset();
+    EXPECT_TRUE(LockDemoHome(Home(), error)) << error;
+}
+
+TEST_F(DemoHome, ADemoThatDiedLeavesTheFolderFree) {
+    std::string error;
+    ASSERT_TRUE(LockDemoHome(Home(), error)) << error;  // makes the folder, then lets it go
+    const pid_t child = fork();
+    if (child == 0) {  // a demo killed while it ran: its lock file stays behind
+        QLockFile lock(QString::fromStdString((Home() / ".tavo-demo.lock").string()));
+        _exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(Home() / ".tavo-demo.lock"));
+    EXPECT_TRUE(LockDemoHome(Home(), error)) << error;
+}
+
 TEST_F(DemoHome, NeverEmptiesAFolderOfTheAnalyst) {
     fs::create_directories(Home());
     std::ofstream(Home() / "tavo.cfg") << "the analyst's own\r\n";
@@ -79,6 +108,8 @@ TEST_F(DemoHome, NeverEmptiesAFolderOfTheAnalyst) {
     EXPECT_NE(error.find(Home().string()), std::string::npos) << error;
     EXPECT_EQ(Bytes(Home() / "tavo.cfg"), "the analyst's own\r\n");
 
+    EXPECT_FALSE(LockDemoHome(Home(), error));
+    EXPECT_FALSE(fs::exists(Home() / ".tavo-demo.lock"));
     EXPECT_FALSE(BuildDemoHome("/", error));
 }
 

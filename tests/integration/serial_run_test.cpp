@@ -1,7 +1,10 @@
 // A station run on a real serial line: tavo-fluorosim on a pseudo-terminal, opened through
 // QSerialPort with "9600,n,8,1", read by the program's own reader and sequence.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QTemporaryDir>
 
@@ -9,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "acquisition/MeasurementSequence.h"
 #include "common/NumberOf.h"
@@ -28,6 +32,17 @@ using testing::WaitUntil;
 constexpr int kPatienceMs = 20000;
 constexpr double kSettled = 0.005;  // a raw reading this close to the level has settled
 constexpr const char* kSimulatorInterval = "50";
+
+// The line settings of a terminal device as any program on the machine sees them; empty when
+// the device cannot be opened (a port held exclusively, for a user other than root).
+std::optional<termios> LineSettings(const std::string& device) {
+    const int fd = open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    termios settings{};
+    const bool read = tcgetattr(fd, &settings) == 0;
+    close(fd);
+    return read ? std::optional<termios>(settings) : std::nullopt;
+}
 
 class SerialRun : public ::testing::Test {
 protected:
@@ -71,6 +86,14 @@ protected:
 TEST_F(SerialRun, ReadingsOfTheSimulatorReachTheReader) {
     PressAction(program());  // "&Start" opens the port and reads the begin blank
     EXPECT_TRUE(m_station->host.SerialIsOpen());
+    EXPECT_EQ(m_station->host.OpenedWith(), std::vector<std::string>{"9600,n,8,1"});
+    // The simulator leaves its pseudo-terminal at the system's speed: 9600 8N1 is the port's doing.
+    if (const auto line = LineSettings(m_sim.Device())) {
+        EXPECT_EQ(cfgetispeed(&*line), speed_t(B9600));
+        EXPECT_EQ(cfgetospeed(&*line), speed_t(B9600));
+        EXPECT_EQ(line->c_cflag & CSIZE, tcflag_t(CS8));
+        EXPECT_EQ(line->c_cflag & (PARENB | CSTOPB), tcflag_t(0));
+    }
     ASSERT_EQ(Step(), "Reading Begin Blank");
     ASSERT_TRUE(WaitUntil([&] { return program().reader.ReadCount >= 3; }, kPatienceMs));
     const std::string raw = Text("txtStats", 1);

@@ -19,8 +19,14 @@ public:
     const std::vector<std::string>& Shown() const { return m_shown; }
     int Pauses() const { return m_pauses; }
     bool QuitRequested() const { return m_quit; }
+    // The settings texts the fluorometer port was opened with, in order.
+    const std::vector<std::string>& OpenedWith() const { return m_openedWith; }
 
     Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) override;
+    bool OpenSerial(int portNumber, const std::string& settings, std::string& error) override {
+        m_openedWith.push_back(settings);
+        return PlatformHost::OpenSerial(portNumber, settings, error);
+    }
     std::string OpenFileDialog(const std::string&, const std::string&) override { return {}; }
     bool SelectPrinter() override { return false; }
     void PrinterFont(const std::string&, int) override {}
@@ -37,6 +43,7 @@ private:
     std::deque<Answer> m_answers;
     std::vector<std::string> m_asked;  // "title: text"
     std::vector<std::string> m_shown;
+    std::vector<std::string> m_openedWith;
     int m_pauses = 0;
     bool m_quit = false;
 };
