@@ -544,8 +544,10 @@ void ScreenView::RefreshView(ControlView& view, const Control& c) {
         case ControlKind::TabPage: {
             const int at = view.tabs->indexOf(view.widget);
             if (view.tabs->tabText(at) != text) view.tabs->setTabText(at, text);
-            view.tabs->setTabToolTip(at, ToQt(c.toolTip));
-            view.tabs->setTabVisible(at, c.visible);
+            // Setting a tab's visibility lays the whole tab box out again: only on a change.
+            const QString toolTip = ToQt(c.toolTip);
+            if (view.tabs->tabToolTip(at) != toolTip) view.tabs->setTabToolTip(at, toolTip);
+            if (view.tabs->isTabVisible(at) != c.visible) view.tabs->setTabVisible(at, c.visible);
             if (c.checked && view.tabs->currentIndex() != at) view.tabs->setCurrentIndex(at);
             break;
         }
