@@ -83,6 +83,8 @@ int ScriptRunner::Run(const std::vector<std::string>& lines) {
         if (static_cast<std::size_t>(m_unansweredInARow) == before) m_unansweredInARow = 0;
         if (m_host->QuitRequested() || m_unansweredInARow > kMaxUnansweredInARow) break;
     }
+    // A script of queued answers alone still runs the program, so its start-up dialogs take them.
+    if (!m_started) EnsureStarted();
     if (m_unansweredInARow > kMaxUnansweredInARow) {
         Fail("too many unanswered message boxes, stopped");
         return 1;
