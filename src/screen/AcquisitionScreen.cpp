@@ -1,6 +1,7 @@
 #include "screen/AcquisitionScreen.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "acquisition/FluorometerReader.h"
 #include "app/Login.h"
@@ -21,9 +22,16 @@ std::string Setting(const Program& program, int line) {
     return ConfigValue(program.configuration, line, kValueWidth);
 }
 
-// Counts and intervals of the configuration are 16-bit whole numbers.
+// The reader's counts of the configuration are 16-bit whole numbers.
 int ShortSetting(const Program& program, int line) {
     return static_cast<int>(std::clamp<long>(WholeNumberOf(Setting(program, line)), -32768, 32767));
+}
+
+// The log period in milliseconds: a minute (60000) is as valid as a second.
+int IntervalSetting(const Program& program, int line) {
+    constexpr long kLowest = std::numeric_limits<int>::min();
+    constexpr long kHighest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp<long>(WholeNumberOf(Setting(program, line)), kLowest, kHighest));
 }
 
 void ResetRunState(Program& program) {
@@ -105,7 +113,7 @@ void SetUpAcquisitionScreen(Program& program) {
     program.shared.LowCoproId = Setting(program, 29);
     program.shared.HighCoproId = Setting(program, 31);
     LabelCoproBoxes(program);
-    program.run.logIntervalMs = ShortSetting(program, 11);
+    program.run.logIntervalMs = IntervalSetting(program, 11);
     program.shared.BackupDir = WithBackslash(Setting(program, 5));
     CheckBackupFolder(program);
     station.ProcNumber = PadText(station.ProcNumber, 3, "L", "0");

@@ -1,5 +1,6 @@
 #include "station/StationFiles.h"
 
+#include "acquisition/WriteRetry.h"
 #include "common/Text.h"
 #include "config/Configuration.h"
 
@@ -8,11 +9,6 @@ namespace {
 
 constexpr std::string_view kHomeFolder = "C:\\tavo\\";
 constexpr std::string_view kHomeFolderResults = "C:\\tAvo\\";
-constexpr std::string_view kFileFailure =
-    "Unable to save read to file, fix filepath or network connection then hit OK, Cancel will continue "
-    "without saving.";
-constexpr std::string_view kFileFailureTitle =
-    "Fix file or network problem then click OK; cancel to continue without saving";
 
 }  // namespace
 
@@ -49,11 +45,7 @@ void DeriveStationFileNames(Program& program, const std::string& basePath) {
 bool EnsureReadingLog(Program& program) {
     const std::string& path = program.station.ReadingLog;
     if (program.files.FileExists(path)) return true;
-    while (!program.files.AppendLine(path, kReadingLogHeader))
-        if (Ask(program, std::string(kFileFailure), std::string(kFileFailureTitle), Buttons::OKCancel,
-                Icon::None) != Answer::OK)
-            return false;
-    return true;
+    return AppendWithRetry(program, path, kReadingLogHeader);
 }
 
 std::string StandardReadFile(const Program& program, std::string_view suffix) {

@@ -57,6 +57,12 @@ TEST_F(AcquisitionSetUpTest, FillsTheHeaderAndTheFluorometerPanelFromTheConfigur
     EXPECT_EQ(program().station.table.Cell(0, kColRb), "Rb");
 }
 
+TEST_F(AcquisitionSetUpTest, TakesALogPeriodOfAMinute) {
+    Set(11, "60000");
+    OpenAcquisitionScreen(program());
+    EXPECT_EQ(program().run.logIntervalMs, 60000);
+}
+
 TEST_F(AcquisitionSetUpTest, LabelsTheCoproBoxesWithTheirNames) {
     OpenAcquisitionScreen(program());
     const char* labels[] = {"Copro 3-1", "Copro 3-1 End", "Copro 2-5", "Copro 2-5 End"};

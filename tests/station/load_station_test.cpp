@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/Login.h"
 #include "config/ConfigurationTemplate.h"
 #include "screen/AcquisitionScreen.h"
@@ -110,6 +112,20 @@ TEST_F(LoadStationTest, AWrittenBackFileLoadsAsRun) {
     EXPECT_EQ(Cell(1, kColRb), "0.5123");
     EXPECT_EQ(Cell(2, kColRa), "-99.0000");
     EXPECT_TRUE(p().screens.frmRecalc.visible);
+}
+
+TEST_F(LoadStationTest, AReadingLogThatCannotBeMadeAsksAgainAndLoadsOnCancel) {
+    WriteBase("chl007", "2 07    3  138 8 \r\n");
+    std::filesystem::create_directories(t.home.path / kFolder / "chl007.csv");
+    t.host.answers = {Answer::OK, Answer::Cancel};
+    ASSERT_TRUE(LoadStation(p(), path));
+    ASSERT_EQ(t.host.messages.size(), 2u);
+    EXPECT_EQ(t.host.messages[1].text,
+              "Unable to save read to file, fix filepath or network connection then hit OK, Cancel will "
+              "continue without saving.");
+    EXPECT_EQ(t.host.messages[1].title,
+              "Fix file or network problem then click OK; cancel to continue without saving");
+    EXPECT_EQ(p().station.SampleCount, 1);
 }
 
 TEST_F(LoadStationTest, UnusableFilesAreRefusedAndNothingIsWritten) {
