@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/Events.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
 #include "config/Configuration.h"
@@ -31,7 +32,11 @@ void OnClick(Program& program, Control& control) {
 bool OnKey(Program& program, const std::string& key) {
     if (key != "Enter") return false;
     Screen& form = Form(program);
-    const Control* focused = form.Focused();
+    Control* focused = form.Focused();
+    if (focused && focused->kind == ControlKind::Button) {
+        Click(program, form, *focused);  // as on any dialog: Enter presses the focused button
+        return true;
+    }
     if (!focused || focused->name != "Text1") return true;
     if (focused->index < kCreateFiltTime)
         form.SetFocus(FormBox(program, focused->index + 1));
