@@ -52,6 +52,9 @@ void PlatformHost::StartLogTimer(int intervalMs) {
         m_logTimer.stop();
         return;
     }
+    // A running timer keeps its beat: every press of the action starts it, and restarting it each
+    // time would put the next line off by up to a whole interval.
+    if (m_logTimer.isActive() && m_logTimer.interval() == intervalMs) return;
     m_logTimer.start(intervalMs);
 }
 
