@@ -90,6 +90,9 @@ void PressInBlankMode(Program& program) {
         RunReadingLoop(program);
         return;
     }
+    // In standby an end standard's save step goes on counting its readings: only the end blank's
+    // own step saves the blank again, so a press never files a standard's reading as a blank.
+    if (IsMode(program, kModeStandby) && step != kStepEndBlankSaved) return;
     if (EnoughReads(program)) SaveBlankByHand(program);
 }
 

@@ -69,8 +69,12 @@ std::string Format(float value, std::string_view pattern) {
 }
 
 std::string FormatGeneral(float value) {
+    // Plain decimals for the ordinary range: a criterion of 0.0005 reads "0.0005", not "5e-04".
+    const float magnitude = std::fabs(value);
+    const bool plain = value == 0.0f || (magnitude >= 1e-15f && magnitude < 1e15f);
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, error] = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value);
     if (error != std::errc()) return "0";
     return std::string(buffer, end);
 }

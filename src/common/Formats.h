@@ -11,7 +11,8 @@ namespace tavo {
 std::string Format(double value, std::string_view pattern);
 std::string Format(float value, std::string_view pattern);
 
-// The general number format: the shortest text that reads back as the same float ("0.01").
+// The general number format: the shortest plain decimal text that reads back as the same float
+// ("0.01", "0.0005").
 std::string FormatGeneral(float value);
 
 namespace fmt {

@@ -298,6 +298,10 @@ TEST_F(EvaluationTest, ShowsTheSaveCriterionOrAnUnsettledLoad) {
     Showing("SAMPLE", "Reading Station Sample", 3, 0.9f);
     EvaluateReading(program);
     EXPECT_EQ(Command1(program).toolTip, "When SD <= 0.001, mean value will be saved.");
+    SetConfig(14, "0.0005");
+    EvaluateReading(program);
+    EXPECT_EQ(Command1(program).toolTip, "When SD <= 0.0005, mean value will be saved.");
+    EXPECT_EQ(BlankBox(program, 10).text, "0.0005");
     Showing("SAMPLE", "Load Next Sample", 0, 0.9f, "0.0700");
     EvaluateReading(program);
     EXPECT_EQ(program.run.ChartColour, kMagenta);

@@ -162,6 +162,22 @@ TEST_F(SequenceTest, AnEndHighStandardWaitsInStandbyWithoutALogLine) {
     EXPECT_FALSE(home.Exists("drives/x/chl/0707SLKALDstd"));
     PressAction(program);  // nothing left to save
     EXPECT_EQ(Step(), "Save High Standard");
+    // The save step goes on counting; a press then must not take the standard for a blank.
+    program.run.RunBlank = "0.0050";
+    ModeOption(program, 0).text = "End Blank";
+    const std::string beginBox = BlankBox(program, 0).text;
+    const std::string endBox = BlankBox(program, 1).text;
+    Read(8.0, 10);
+    PressAction(program);
+    PressAction(program);
+    ModeOption(program, 0).text = "Begin Blank";
+    PressAction(program);
+    EXPECT_EQ(program.run.RunBlank, "0.0050");
+    EXPECT_EQ(program.run.EndBlankValue, "");
+    EXPECT_EQ(BlankBox(program, 0).text, beginBox);
+    EXPECT_EQ(BlankBox(program, 1).text, endBox);
+    EXPECT_EQ(program.run.RunMode, "STANDBY");
+    EXPECT_EQ(Step(), "Save High Standard");
 }
 
 TEST_F(SequenceTest, SavesRbThenWaitsForTheAcid) {

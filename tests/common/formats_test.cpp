@@ -65,6 +65,10 @@ TEST(FormatGeneral, GivesTheShortestText) {
     EXPECT_EQ(FormatGeneral(0.01f), "0.01");
     EXPECT_EQ(FormatGeneral(47.0f), "47");
     EXPECT_EQ(FormatGeneral(-1.5f), "-1.5");
+    // Small criteria and large limits stay plain decimals.
+    EXPECT_EQ(FormatGeneral(0.0005f), "0.0005");
+    EXPECT_EQ(FormatGeneral(0.0001f), "0.0001");
+    EXPECT_EQ(FormatGeneral(100000.0f), "100000");
 }
 
 }  // namespace
