@@ -11,6 +11,7 @@ constexpr double kScaleWidth = 1.4;
 constexpr double kScaleHeight = -1.4;
 constexpr double kTickLength = 0.02;
 constexpr int kLabelFontSize = 6;
+constexpr int kFrameWidth = 1;
 constexpr int kBarWidth = 3;
 constexpr double kBarStep = 1.0 / 100;
 
@@ -51,6 +52,8 @@ void StripChart::DrawChartFrame() {
     mPct->SetAutoRedraw(true);
     mPct->SetBackground(kWhite);
     mPct->SetScale(kScaleLeft, kScaleTop, kScaleWidth, kScaleHeight);
+    // A new picture box size draws the frame again after bars: keep it thin all the same.
+    mPct->SetLineWidth(kFrameWidth);
     mPct->Rectangle(0, 0, 1, 1, kBlack);
     mPct->Line(0, 0, -kTickLength, 0, kBlack);
     mPct->SetFontSize(kLabelFontSize);

@@ -30,7 +30,7 @@ void ChartCanvas::paintEvent(QPaintEvent*) {
     m_surface.SetPainting(true);
     m_surface.TakeCleared();
     m_program.chart.Repaint();
-    // A chart that was made anew (the screen set up again) has no picture box yet.
+    // A chart that draws nothing has not been handed this picture box yet.
     if (!m_surface.TakeCleared()) HandToChart();
     m_surface.SetPainting(false);
     QPainter painter(this);

@@ -39,7 +39,9 @@ public:
         if (x1 == x2 && y1 == 0) bars.push_back({x1, y2, colour});
         drawn.push_back("line");
     }
-    void Rectangle(double, double, double, double, const Rgb&) override { drawn.push_back("rectangle"); }
+    void Rectangle(double, double, double, double, const Rgb&) override {
+        drawn.push_back("rectangle " + std::to_string(lineWidth));
+    }
     void SetFontSize(int) override {}
     double TextWidth(const std::string&) override { return 0.05; }
     double TextHeight(const std::string&) override { return 0.04; }
@@ -59,7 +61,7 @@ TEST(StripChart, DrawsTheFrameOnceAndTheNewestBarOnTheRight) {
     EXPECT_EQ(surface.scale[2], 1.4);
     EXPECT_EQ(surface.scale[3], -1.4);
     ASSERT_EQ(surface.frame.size(), 6u);
-    EXPECT_EQ(surface.frame[1], "rectangle");
+    EXPECT_EQ(surface.frame[1], "rectangle 1");
     EXPECT_EQ(surface.frame[3], "Min at -0.100000,0.020000");
     EXPECT_EQ(surface.frame[5], "Max at -0.100000,1.020000");
     for (int i = 0; i < 3; ++i) chart.AddPoint(0.5f);
@@ -72,6 +74,10 @@ TEST(StripChart, DrawsTheFrameOnceAndTheNewestBarOnTheRight) {
         EXPECT_FLOAT_EQ(static_cast<float>(bar.top), 0.5f);
         EXPECT_EQ(bar.colour, (Rgb{0, 255, 0}));
     }
+    surface.drawn.clear();  // the picture box took a new size: a blank picture, the frame again
+    chart.SetPictureBox(&surface);
+    EXPECT_EQ(surface.frame[1], "rectangle 1");
+    EXPECT_FLOAT_EQ(static_cast<float>(surface.bars.back().top), 0.5f);
 }
 
 TEST(StripChart, TheHundredAndSecondValueOverwritesTheOldest) {

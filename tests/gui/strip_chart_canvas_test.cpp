@@ -60,5 +60,19 @@ TEST_F(StripChartCanvas, ARepaintShowsTheBarsInTheCurrentStepColour) {
     EXPECT_NEAR(red.front(), PixelOf(0.61), 3) << "40 bars of the 101, the newest at the right";
 }
 
+TEST_F(StripChartCanvas, AFrameDrawnAgainForANewSizeStaysThin) {
+    State().run.ChartColour = kGreen;
+    for (int i = 0; i < 5; ++i) State().chart.AddPoint(0.5f);  // the bars leave a wide pen behind
+    m_canvas->resize(m_canvas->width() + 40, m_canvas->height() + 20);
+    QTest::qWait(20);
+    const std::vector<int> frame = ColumnsAt(0.75, QColor(0, 0, 0));  // above the bars
+    ASSERT_GE(frame.size(), 2u) << "both sides of the frame";
+    int leftEdge = 1;
+    while (leftEdge < static_cast<int>(frame.size()) && frame[leftEdge] == frame[leftEdge - 1] + 1)
+        ++leftEdge;
+    EXPECT_EQ(leftEdge, 1) << "the left side of the frame is one pixel wide";
+    EXPECT_NEAR(frame.front(), PixelOf(0), 1);
+}
+
 }  // namespace
 }  // namespace tavo::testing
