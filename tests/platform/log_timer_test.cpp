@@ -15,28 +15,12 @@
 #include "platform/PlatformHost.h"
 #include "screen/AquireEvents.h"
 #include "screen/AquireScreen.h"
+#include "support/QuietHost.h"
 
 namespace tavo {
 namespace {
 
-class QuietHost : public PlatformHost {
-public:
-    using PlatformHost::PlatformHost;
-    Answer MessageBox(const std::string&, const std::string&, Buttons, Icon) override {
-        return Answer::Cancel;
-    }
-    std::string OpenFileDialog(const std::string&, const std::string&) override { return {}; }
-    bool SelectPrinter() override { return false; }
-    void PrinterFont(const std::string&, int) override {}
-    void PrintLine(const std::string&) override {}
-    void EndDocument() override {}
-    void Pause(int) override {}
-    void ShowWindow(const std::string&) override {}
-    void HideWindow(const std::string&) override {}
-    void RaiseWindow(const std::string&) override {}
-    void Refresh() override {}
-    void Quit(int) override {}
-};
+using testing::QuietHost;
 
 std::filesystem::path MakeFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavo-logtimer-XXXXXX").string();

@@ -19,34 +19,13 @@
 #include "screen/AquireEvents.h"
 #include "screen/AquireScreen.h"
 #include "support/PseudoTerminal.h"
+#include "support/QuietHost.h"
 
 namespace tavo {
 namespace {
 
 using testing::PseudoTerminal;
-
-// The platform host with the windows' part answered OK and kept.
-class AnsweringHost : public PlatformHost {
-public:
-    using PlatformHost::PlatformHost;
-    std::vector<std::string> titles;
-
-    Answer MessageBox(const std::string&, const std::string& title, Buttons, Icon) override {
-        titles.push_back(title);
-        return Answer::OK;
-    }
-    std::string OpenFileDialog(const std::string&, const std::string&) override { return {}; }
-    bool SelectPrinter() override { return false; }
-    void PrinterFont(const std::string&, int) override {}
-    void PrintLine(const std::string&) override {}
-    void EndDocument() override {}
-    void Pause(int) override {}
-    void ShowWindow(const std::string&) override {}
-    void HideWindow(const std::string&) override {}
-    void RaiseWindow(const std::string&) override {}
-    void Refresh() override {}
-    void Quit(int) override {}
-};
+using testing::QuietHost;
 
 std::filesystem::path MakeFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavo-adapter-XXXXXX").string();
@@ -90,7 +69,7 @@ protected:
     const std::filesystem::path m_folder = MakeFolder();
     // Named after the folder: the port's lock file takes the device's base name.
     const std::filesystem::path m_link = m_folder / (m_folder.filename().string() + "-tty");
-    AnsweringHost m_host{PathMapper(m_folder, m_folder / "drives"), m_link.string()};
+    QuietHost m_host{PathMapper(m_folder, m_folder / "drives"), m_link.string()};
     Program m_program{m_host, TextFiles(PathMapper(m_folder, m_folder / "drives"))};
     std::unique_ptr<PseudoTerminal> m_line;
 };
@@ -100,18 +79,19 @@ TEST_F(PulledAdapterTest, TheAnalystIsToldAndReadingGoesOnWhenTheAdapterIsBack) 
     ASSERT_TRUE(ReadCountReaches(1));
 
     Pull();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_host.titles.empty(); }, 5000));
-    EXPECT_EQ(m_host.titles, std::vector<std::string>{"Fluorometer connection lost"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_host.Asked().empty(); }, 5000));
+    EXPECT_TRUE(m_host.Asked().front().starts_with("Fluorometer connection lost: "))
+        << m_host.Asked().front();
     EXPECT_FALSE(m_host.SerialIsOpen());
     QTest::qWait(300);  // passes go on against the missing device without asking again
-    EXPECT_EQ(m_host.titles.size(), 1u);
+    EXPECT_EQ(m_host.Asked().size(), 1u);
 
     PlugIn();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.SerialIsOpen(); }, 5000));
     m_line->Write("S1 RAW)= 0.6000\r\n");
     ASSERT_TRUE(ReadCountReaches(2));
     EXPECT_EQ(m_program.reader.LastRawText, "0.600");
-    EXPECT_EQ(m_host.titles.size(), 1u);
+    EXPECT_EQ(m_host.Asked().size(), 1u);
 }
 
 }  // namespace
