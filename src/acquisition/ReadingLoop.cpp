@@ -66,6 +66,8 @@ bool PortReady(Program& program) {
     if (host.OpenSerial(ConfiguredPortNumber(program), ConfigValue(program.configuration, 10, 30), error)) {
         reader.portWasOpen = true;
         reader.portTroubleTold = false;
+        // Readings from before the gap are not averaged with the ones after it.
+        ResetReadings(program);
         return true;
     }
     if (!reader.portTroubleTold) {

@@ -47,6 +47,12 @@ void DblClick(Program& program, Screen& screen, Control& control) {
 void KeyPress(Program& program, Screen& screen, const std::string& key) {
     if (screen.handlers.key && screen.handlers.key(program, key)) return;
     if (program.ended) return;
+    Control* focused = screen.Focused();
+    // As on any Windows dialog, Enter presses the focused button before the default one.
+    if (key == "Enter" && focused && focused->kind == ControlKind::Button && focused->enabled) {
+        Click(program, screen, *focused);
+        return;
+    }
     if (key == "Enter" && !screen.defaultButton.empty()) {
         if (Control* button = screen.Find(screen.defaultButton)) Click(program, screen, *button);
         return;
@@ -55,7 +61,6 @@ void KeyPress(Program& program, Screen& screen, const std::string& key) {
         if (Control* button = screen.Find(screen.cancelButton)) Click(program, screen, *button);
         return;
     }
-    Control* focused = screen.Focused();
     if (!focused || !focused->enabled) return;
     switch (focused->kind) {
         case ControlKind::Button:

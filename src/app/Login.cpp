@@ -1,5 +1,7 @@
 #include "app/Login.h"
 
+#include "common/Text.h"
+#include "config/Configuration.h"
 #include "screen/AquireScreen.h"
 #include "station/LoadStation.h"
 #include "station/StationFiles.h"
@@ -63,6 +65,11 @@ void LoginOk(Program& program) {
         Ask(program, std::string(kInvalidUserName), std::string(kLoginCaption), Buttons::OK, Icon::None);
         login.SetFocus(initials);
         initials.selectAll = true;
+        return;
+    }
+    // Without a data folder every station file would land in the root of the disk.
+    if (Trim(ConfigValue(program.configuration, 3, 30)).empty()) {
+        Ask(program, std::string(kNoDataFolder), std::string(kLoginCaption), Buttons::OK, Icon::Warning);
         return;
     }
     const std::string operatorInitials = initials.text;

@@ -8,6 +8,9 @@ namespace tavo {
 
 inline constexpr std::string_view kLoginCaption = "Login";
 inline constexpr std::string_view kInvalidUserName = "Invalid User Name, try again!";
+inline constexpr std::string_view kNoDataFolder =
+    "The data folder is not set: line 3 of tavo.cfg is empty. Set it to the folder for the station "
+    "files, then start TAvo again.";
 
 // Builds the operator login `frmLogin`: the initials box `Combo1`, "OK" (`cmdOK`, Enter) and
 // "Quit" (`cmdCancel`, Escape), with its handlers. The initials list is filled by the screen set-up.

@@ -39,8 +39,9 @@ void PlatformHost::RunPassNow() {
 }
 
 void PlatformHost::LogTick() {
-    // A failed write asks the analyst; further ticks meanwhile do not stack more questions.
-    if (!m_program || m_program->ended || m_timersHeld || m_inTick) return;
+    // While any question is open (a failed write's among them) ticks are skipped: they would stack
+    // more questions and write ahead of the line the open one holds back.
+    if (!m_program || m_program->ended || m_timersHeld || m_inTick || m_program->modalDepth > 0) return;
     m_inTick = true;
     WriteLogLine(*m_program);
     m_inTick = false;

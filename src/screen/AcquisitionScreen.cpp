@@ -34,6 +34,15 @@ int IntervalSetting(const Program& program, int line) {
     return static_cast<int>(std::clamp<long>(WholeNumberOf(Setting(program, line)), kLowest, kHighest));
 }
 
+// The raw reading log is the run's record: the analyst must know when it will not be kept.
+void TellLogTimerOff(Program& program) {
+    if (program.run.logIntervalMs > 0) return;
+    Ask(program,
+        "Log interval (configuration line 11) is \"" + Setting(program, 11) +
+            "\"; the reading log gets no timed lines until it is a number of milliseconds above 0.",
+        "Log interval", Buttons::OK, Icon::Warning);
+}
+
 void ResetRunState(Program& program) {
     program.shared.ProcNumberEdited = false;
     RunState& run = program.run;
@@ -114,6 +123,7 @@ void SetUpAcquisitionScreen(Program& program) {
     program.shared.HighCoproId = Setting(program, 31);
     LabelCoproBoxes(program);
     program.run.logIntervalMs = IntervalSetting(program, 11);
+    TellLogTimerOff(program);
     program.shared.BackupDir = WithBackslash(Setting(program, 5));
     CheckBackupFolder(program);
     station.ProcNumber = PadText(station.ProcNumber, 3, "L", "0");

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/Events.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
 #include "config/Configuration.h"
@@ -32,11 +31,8 @@ void OnClick(Program& program, Control& control) {
 bool OnKey(Program& program, const std::string& key) {
     if (key != "Enter") return false;
     Screen& form = Form(program);
-    Control* focused = form.Focused();
-    if (focused && focused->kind == ControlKind::Button) {
-        Click(program, form, *focused);  // as on any dialog: Enter presses the focused button
-        return true;
-    }
+    const Control* focused = form.Focused();
+    if (focused && focused->kind == ControlKind::Button) return false;  // pressed as on any dialog
     if (!focused || focused->name != "Text1") return true;
     if (focused->index < kCreateFiltTime)
         form.SetFocus(FormBox(program, focused->index + 1));

@@ -117,7 +117,7 @@ TEST_F(ReadingLoopTest, ToldOnceOfALostDeviceAndReadsOnWhenItIsBack) {
     EXPECT_EQ(program.reader.ReadCount, 3);
     host.portFails = false;
     Read(0.5);
-    EXPECT_EQ(program.reader.ReadCount, 4);
+    EXPECT_EQ(program.reader.ReadCount, 1) << "readings from before the gap are not averaged on";
     host.portOpen = false;  // a second loss is told again
     RunPass(program);
     EXPECT_EQ(host.messages.size(), 2u);

@@ -27,32 +27,50 @@ std::filesystem::path MakeFolder() {
     return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
 }
 
-TEST(LogTimer, PressesFasterThanTheIntervalDoNotHoldTheLinesBack) {
-    const std::filesystem::path folder = MakeFolder();
-    ASSERT_FALSE(folder.empty());
-    std::filesystem::create_directories(folder / "drives/x");
-    {
-        QuietHost host{PathMapper(folder, folder / "drives"), ""};
-        Program program{host, TextFiles(PathMapper(folder, folder / "drives"))};
-        program.configuration.lines = ConfigurationTemplate();
-        BuildAquireScreen(program.screens.frmAquire);
-        InstallAquireHandlers(program.screens.frmAquire);
-        program.station.ProcNumber = "007";
-        program.station.ReadingLog = "X:\\chl007.csv";
-        program.station.ReadingLogBackup = "X:\\chl007.tmp";
-        host.Attach(program);
-        // Presses every 50 ms for a second with a 200 ms interval: a timer that restarted on
-        // every press would never tick.
-        for (int press = 0; press < 20; ++press) {
-            host.StartLogTimer(200);
-            QTest::qWait(50);
-        }
-        host.StopLogTimer();
+class LogTimer : public ::testing::Test {
+protected:
+    LogTimer() {
+        std::filesystem::create_directories(m_folder / "drives/x");
+        m_program.configuration.lines = ConfigurationTemplate();
+        BuildAquireScreen(m_program.screens.frmAquire);
+        InstallAquireHandlers(m_program.screens.frmAquire);
+        m_program.station.ProcNumber = "007";
+        m_program.station.ReadingLog = "X:\\chl007.csv";
+        m_program.station.ReadingLogBackup = "X:\\chl007.tmp";
+        m_host.Attach(m_program);
     }
-    std::ifstream log(folder / "drives/x/chl007.csv", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-    std::filesystem::remove_all(folder);
-    EXPECT_NE(text.find("007,"), std::string::npos);
+    ~LogTimer() override {
+        m_host.StopLogTimer();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    std::string Log() const {
+        std::ifstream log(m_folder / "drives/x/chl007.csv", std::ios::binary);
+        return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    }
+
+    const std::filesystem::path m_folder = MakeFolder();
+    QuietHost m_host{PathMapper(m_folder, m_folder / "drives"), ""};
+    Program m_program{m_host, TextFiles(PathMapper(m_folder, m_folder / "drives"))};
+};
+
+TEST_F(LogTimer, PressesFasterThanTheIntervalDoNotHoldTheLinesBack) {
+    // Presses every 50 ms for a second with a 200 ms interval: a timer that restarted on
+    // every press would never tick.
+    for (int press = 0; press < 20; ++press) {
+        m_host.StartLogTimer(200);
+        QTest::qWait(50);
+    }
+    EXPECT_NE(Log().find("007,"), std::string::npos);
+}
+
+TEST_F(LogTimer, NoLineIsWrittenWhileAQuestionIsOpen) {
+    ++m_program.modalDepth;  // a failed write's retry question, say
+    m_host.StartLogTimer(50);
+    QTest::qWait(400);
+    EXPECT_EQ(Log().find("007,"), std::string::npos) << "a tick would stack a second question";
+    --m_program.modalDepth;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Log().find("007,") != std::string::npos; }, 5000));
 }
 
 }  // namespace

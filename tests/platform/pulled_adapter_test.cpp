@@ -89,7 +89,7 @@ TEST_F(PulledAdapterTest, TheAnalystIsToldAndReadingGoesOnWhenTheAdapterIsBack) 
     PlugIn();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.SerialIsOpen(); }, 5000));
     m_line->Write("S1 RAW)= 0.6000\r\n");
-    ASSERT_TRUE(ReadCountReaches(2));
+    ASSERT_TRUE(ReadCountReaches(1));  // counted afresh: the ring starts over after the gap
     EXPECT_EQ(m_program.reader.LastRawText, "0.600");
     EXPECT_EQ(m_host.Asked().size(), 1u);
 }
