@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "MeasuredSeconds.h"
 #include "support/DemoProcess.h"
 
 namespace fs = std::filesystem;
@@ -18,12 +19,6 @@ namespace {
 
 constexpr int kWholeStationMs = 180000;
 constexpr auto kStartPatience = std::chrono::seconds(60);
-
-int MeasuredSeconds() {
-    const char* text = std::getenv("TAVO_BENCH_SECONDS");
-    const int seconds = text ? std::atoi(text) : 0;
-    return seconds > 0 ? seconds : 30;
-}
 
 void BM_PeakMemoryOfDemoRun(benchmark::State& state) {
     QTemporaryDir folder;
@@ -65,7 +60,7 @@ void BM_CpuOfDemoInWindowsOncePerSecond(benchmark::State& state) {
     for (auto _ : state) {
         const double before = demo.CpuSeconds();
         const auto from = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(MeasuredSeconds()));
+        std::this_thread::sleep_for(std::chrono::seconds(tavo::bench::MeasuredSeconds()));
         cpu = demo.CpuSeconds() - before;
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasuredSeconds.h"
 #include "acquisition/MeasurementSequence.h"
 #include "app/Program.h"
 #include "gui/GuiHost.h"
@@ -46,12 +47,6 @@ void RunEventLoopFor(int ms) {
     loop.exec();
 }
 
-int ReadingSeconds() {
-    const char* text = std::getenv("TAVO_BENCH_SECONDS");
-    const int seconds = text ? std::atoi(text) : 0;
-    return seconds > 0 ? seconds : 30;
-}
-
 void BM_CpuWhileReadingOncePerSecond(benchmark::State& state) {
     QTemporaryDir home;
     testing::FluoroSimProcess sim;
@@ -66,7 +61,7 @@ void BM_CpuWhileReadingOncePerSecond(benchmark::State& state) {
         return;
     }
     PressAction(station.program);  // reads the begin blank, then keeps reading through the next steps
-    const int seconds = ReadingSeconds();
+    const int seconds = bench::MeasuredSeconds();
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {
