@@ -32,10 +32,11 @@ public:
     WriteResult Write(std::string_view text);
     // The instrument ignores what it is sent; read it away so the line never fills up.
     void DiscardInput();
+    // Whether a program has the line open; always true for a serial device, which cannot tell.
+    bool ReaderAttached();
 
 private:
     InstrumentPort(int fd, std::string path, bool pseudoTerminal);
-    bool ReaderAttached();
 
     int m_fd;
     std::string m_path;

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -21,6 +23,7 @@
 
 #include "sim/InstrumentPort.h"
 #include "sim/ReadingGenerator.h"
+#include "sim/ReadingLogReplay.h"
 #include "sim/SimulatorCommand.h"
 
 namespace {
@@ -35,6 +38,7 @@ constexpr const char* kProgram = "tavo-fluorosim";
 
 constexpr const char* kUsage =
     "Usage: tavo-fluorosim [--device PATH] [--interval MS] [--seed N] [--script FILE]\n"
+    "       tavo-fluorosim --replay FILE [--speed X] [--device PATH]\n"
     "\n"
     "Simulates a benchtop fluorometer. Writes one reading per interval, e.g.\n"
     "\"RAW) =  1.234\" followed by CR LF, to a new pseudo-terminal (its path is\n"
@@ -45,6 +49,10 @@ constexpr const char* kUsage =
     "  --interval MS   time between readings (default 1000)\n"
     "  --seed N        seed of the noise and the sample levels (default 1)\n"
     "  --script FILE   run the commands in FILE first (\"wait MS\" pauses them)\n"
+    "  --replay FILE   send the raw readings of a recorded reading log (chlNNN.csv or its\n"
+    "                  backup chlNNN.tmp) at their recorded pace, from the moment the\n"
+    "                  program opens the pseudo-terminal; then keep the line open, quiet\n"
+    "  --speed X       replay X times faster (default 1; 0.5 is half the pace)\n"
     "  --help          show this text\n"
     "\n"
     "Commands, one per line on stdin or in the script (\"#\" starts a comment):\n"
@@ -59,11 +67,14 @@ constexpr const char* kUsage =
     "  phase NAME      blank, copro-low, copro-high, sample, acid, low-standard,\n"
     "                  high-standard\n"
     "  wait MS         hold the commands that follow from the same source\n"
-    "  quit            stop (so do SIGINT and SIGTERM; end of stdin does not)\n";
+    "  quit            stop (so do SIGINT and SIGTERM; end of stdin does not)\n"
+    "While replaying, only quit is obeyed.\n";
 
 struct Options {
     std::optional<std::string> device;
     std::optional<std::string> script;
+    std::optional<std::string> replay;
+    std::optional<double> speed;
     long intervalMs = 1000;
     std::uint64_t seed = tavo::sim::kDefaultSeed;
     bool help = false;
@@ -84,7 +95,8 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             options.help = true;
             continue;
         }
-        if (option != "--device" && option != "--script" && option != "--interval" && option != "--seed")
+        if (option != "--device" && option != "--script" && option != "--interval" && option != "--seed" &&
+            option != "--replay" && option != "--speed")
             return "unknown option " + option;
         if (i + 1 >= argc) return option + " needs a value";
         const char* value = argv[++i];
@@ -92,6 +104,13 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             options.device = value;
         } else if (option == "--script") {
             options.script = value;
+        } else if (option == "--replay") {
+            options.replay = value;
+        } else if (option == "--speed") {
+            char* end = nullptr;
+            options.speed = std::strtod(value, &end);
+            if (end == value || *end != '\0' || !std::isfinite(*options.speed) || *options.speed <= 0)
+                return "--speed needs a number above 0, such as 10 or 0.5";
         } else if (option == "--interval") {
             if (!ParseWhole(value, options.intervalMs) || options.intervalMs < 1)
                 return "--interval needs a whole number of milliseconds, at least 1";
@@ -99,6 +118,8 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             return "--seed needs a whole number";
         }
     }
+    if (options.speed && !options.replay) return "--speed goes with --replay";
+    if (options.script && options.replay) return "--script and --replay do not go together";
     return {};
 }
 
@@ -271,6 +292,66 @@ int Run(Simulator& sim, CommandSource& script) {
     return 0;
 }
 
+// Signals, and "quit" on stdin, end a replay; its other commands are not for a recorded instrument.
+struct ReplayControl {
+    CommandSource input{"stdin", {}, {}, 0};
+    std::string partial;
+    bool stdinOpen = true;
+};
+
+// Waits until due; false as soon as the replay is to stop.
+bool WaitForStop(ReplayControl& control, Clock::time_point due) {
+    for (;;) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+        std::vector<pollfd> watched = {{signalPipe[0], POLLIN, 0}};
+        if (control.stdinOpen) watched.push_back({STDIN_FILENO, POLLIN, 0});
+        const int timeout = static_cast<int>(std::clamp<long long>(wait, 0, 60000));
+        if (poll(watched.data(), watched.size(), timeout) < 0 && errno != EINTR) return false;
+        if (watched[0].revents != 0) return false;
+        if (control.stdinOpen && watched[1].revents != 0)
+            control.stdinOpen = ReadStdin(control.input, control.partial);
+        for (; !control.input.lines.empty(); control.input.lines.pop_front()) {
+            const auto parsed = tavo::sim::ParseCommand(control.input.lines.front());
+            if (parsed.ok && parsed.command.kind == CommandKind::kQuit) return false;
+            if (!parsed.ok || parsed.command.kind != CommandKind::kNothing)
+                std::cerr << kProgram << ": \"" << control.input.lines.front()
+                          << "\" ignored while replaying\n";
+        }
+        if (Clock::now() >= due) return true;
+    }
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Returns the exit code.
+int RunReplay(InstrumentPort& port, const tavo::sim::ReplayLog& log, double speed) {
+    ReplayControl control;
+    std::cerr << kProgram << ": " << log.readings.size() << " readings over "
+              << std::lround(log.lengthSeconds) << " s, replayed in "
+              << std::lround(log.lengthSeconds / speed) << " s; they start when the program opens "
+              << port.Path() << "\n";
+    while (!port.ReaderAttached())
+        if (!WaitForStop(control, Clock::now() + std::chrono::milliseconds(50))) return 0;
+    const auto start = Clock::now();
+    for (const auto& reading : log.readings) {
+        const auto due = start + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(reading.atSeconds / speed));
+        if (!WaitForStop(control, due)) return 0;
+        port.DiscardInput();
+        if (port.Write(tavo::sim::ReplayText(reading.raw)) == WriteResult::kFailed)
+            std::cerr << kProgram << ": cannot write to " << port.Path() << ": " << std::strerror(errno)
+                      << "\n";
+    }
+    // The line stays open, so the program does not take the end of the replay for a lost instrument.
+    std::cerr << kProgram << ": replay finished; the line stays open, quiet, until quit\n";
+    while (WaitForStop(control, Clock::now() + std::chrono::hours(1))) port.DiscardInput();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -288,6 +369,20 @@ int main(int argc, char** argv) {
         std::cerr << kProgram << ": cannot read the script " << *options.script << "\n";
         return 1;
     }
+    std::optional<tavo::sim::ReplayLog> replay;
+    if (options.replay) {
+        const auto text = ReadWholeFile(*options.replay);
+        if (!text) {
+            std::cerr << kProgram << ": cannot read the reading log " << *options.replay << "\n";
+            return 1;
+        }
+        auto parsed = tavo::sim::ParseReadingLog(*text, *options.replay);
+        if (!parsed.ok) {
+            std::cerr << kProgram << ": " << parsed.error << "\n";
+            return 1;
+        }
+        replay = std::move(parsed.log);
+    }
     if (!InstallStopSignals()) {
         std::cerr << kProgram << ": cannot set up signal handling: " << std::strerror(errno) << "\n";
         return 1;
@@ -300,6 +395,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << (options.device ? "DEVICE " : "PTY ") << port->Path() << std::endl;
+    if (replay) return RunReplay(*port, *replay, options.speed.value_or(1.0));
 
     Simulator sim{std::move(port),
                   ReadingGenerator(options.seed),

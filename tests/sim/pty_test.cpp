@@ -56,7 +56,8 @@ std::optional<std::string> ReadLine(int fd, std::string& buffer, const std::stri
 
 class SimulatorProcess {
 public:
-    explicit SimulatorProcess(std::vector<std::string> arguments) {
+    // withErrors: its standard error comes on the same pipe as its output.
+    explicit SimulatorProcess(std::vector<std::string> arguments, bool withErrors = false) {
         int input[2];
         int output[2];
         if (pipe(input) != 0 || pipe(output) != 0) return;
@@ -64,13 +65,15 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        if (withErrors) posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
         for (int fd : {input[0], input[1], output[0], output[1]})
             posix_spawn_file_actions_addclose(&actions, fd);
         arguments.insert(arguments.begin(), TAVO_FLUOROSIM_PATH);
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, TAVO_FLUOROSIM_PATH, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        if (posix_spawn(&m_pid, TAVO_FLUOROSIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(input[0]);
         close(output[1]);
@@ -210,6 +213,61 @@ TEST(PtyTest, OutlivesTheReaderAndTheEndOfItsInput) {
 
     simulator.Signal(SIGTERM);
     EXPECT_EQ(simulator.WaitForExit(), 0);
+}
+
+// A recorded reading log in a file of its own, removed with it.
+class LogFile {
+public:
+    explicit LogFile(const std::string& text) {
+        char name[] = "/tmp/tavo-replay-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0) return;
+        m_path = name;
+        [[maybe_unused]] const ssize_t written = write(fd, text.data(), text.size());
+        close(fd);
+    }
+    ~LogFile() {
+        if (!m_path.empty()) unlink(m_path.c_str());
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+TEST(PtyTest, ReplaysARecordedLogOnceTheReaderIsThere) {
+    const LogFile log(
+        "Sta,Samp,Step,Date,Time,Raw,Ave,RawRb,AveRb,AddAcid,AddAAve,RawRa,AveRa,Ave10\r\n"
+        "007,07,Reading Begin Blank,7/10/2007,2:05:31 PM,0.005,0.000,,,,,,,0.005\r\n"
+        "007,07,Save Rb,7/10/2007,2:05:32 PM,,,0.675,0.6748,,,,,0.675\r\n"
+        "2,07,100,138,8,,,0.6748,0.3641,,,,\r\n"
+        "007,07,Reading Ra,7/10/2007,2:05:33 PM,,,,,,,-0.364,0.3641,-0.364\r\n");
+    ASSERT_FALSE(log.Path().empty());
+    SimulatorProcess simulator({"--replay", log.Path(), "--speed", "20"});
+    ASSERT_TRUE(simulator.Started());
+    const std::string path = SlavePath(simulator);
+    ASSERT_FALSE(path.empty());
+    // Longer than the whole replay at this speed: nothing may go out before the reader comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Reader reader(path, true);
+    for (const char* expected : {"RAW) =  0.005\r\n", "RAW) =  0.675\r\n", "RAW) = -0.364\r\n"})
+        EXPECT_EQ(reader.ReadReading(), expected);
+    ASSERT_TRUE(simulator.Send("quit\n"));
+    EXPECT_EQ(simulator.WaitForExit(), 0);
+}
+
+TEST(PtyTest, RefusesToReplayAFileThatIsNoReadingLog) {
+    const LogFile log(
+        "Sta,Samp,Step,Date,Time,Raw,Ave,RawRb,AveRb,AddAcid,AddAAve,RawRa,AveRa,Ave10\r\n"
+        "007,07,Reading Begin Blank,7/10/2007,2:05:31 PM,0.005,0.000,,,,,,,0.005\r\n"
+        "TUBE NISK DEPTH  FILV EXTV    Rb      Ra\r\n");
+    SimulatorProcess simulator({"--replay", log.Path()}, true);
+    ASSERT_TRUE(simulator.Started());
+    const auto message = simulator.ReadOutputLine();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->rfind("tavo-fluorosim: " + log.Path() + " line 3 does not fit a reading log", 0), 0u)
+        << *message;
+    EXPECT_EQ(simulator.WaitForExit(), 1);
 }
 
 }  // namespace
