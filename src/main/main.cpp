@@ -20,17 +20,26 @@ struct Options {
     bool demo = false;
 };
 
+#ifndef TAVO_VERSION
+#define TAVO_VERSION "unknown"
+#endif
+
 void Usage() {
     std::puts(
         "usage: tavo [--home DIR] [--drives DIR] [--serial DEVICE]\n"
         "       tavo --headless --script FILE [--home DIR] [--drives DIR]\n"
-        "       tavo --demo\n"
+        "       tavo --demo [--home DIR]\n"
+        "       tavo --help | --version\n"
         "  --home DIR       program folder (c:\\tavo\\): default $TAVO_HOME, else ~/.local/share/tavo\n"
         "  --drives DIR     folder of the drive letters (X:\\ is DIR/x): default $TAVO_DRIVES, else HOME/drives\n"
         "  --serial DEVICE  the fluorometer's serial device for every port number: default $TAVO_SERIAL,\n"
         "                   else port n is /dev/ttyS<n-1>\n"
         "  --headless --script FILE  run a scenario script without windows and print its transcript\n"
-        "  --demo           run a whole station against the fluorometer simulator");
+        "  --demo           run a whole station against the fluorometer simulator, in its own folder\n"
+        "                   (--home DIR, else ~/.local/share/tavo-demo); TAVO_DEMO_AUTOPLAY=1 presses the\n"
+        "                   buttons too, TAVO_DEMO_INTERVAL=MS sets the time between readings (1000)\n"
+        "  --help           show this text\n"
+        "  --version        show the version");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -55,6 +64,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.demo = true;
         } else if (arg == "--help" || arg == "-h") {
             Usage();
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::puts("tavo " TAVO_VERSION);
             std::exit(0);
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1 && arg.rfind("-platform", 0) != 0) {
             std::fprintf(stderr, "tavo: unknown option %s\n", arg.c_str());
