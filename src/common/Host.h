@@ -38,6 +38,9 @@ public:
     virtual void PrinterFont(const std::string& name, int size) = 0;
     virtual void PrintLine(const std::string& line) = 0;
     virtual void EndDocument() = 0;
+    // Where the printed pages go when no printer is installed (or a PDF is asked for): a PDF file at
+    // this native path, taken when the next document starts. Hosts that print elsewhere ignore it.
+    virtual void PrinterFile(const std::string& /*pdfPath*/) {}
 
     // Starts the plain-text editor on path without waiting for it.
     virtual void StartEditor(const std::string& path) = 0;

@@ -1,0 +1,196 @@
+#include "output/StationProfile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "common/NumberOf.h"
+#include "output/HtmlText.h"
+#include "output/PigmentCalculation.h"
+
+namespace tavo {
+namespace {
+
+// The picture's frame in pixels: the plot area and the room for the axes and the legend.
+constexpr int kWidth = 560;
+constexpr int kHeight = 440;
+constexpr double kLeft = 70;
+constexpr double kRight = 530;
+constexpr double kTop = 60;
+constexpr double kBottom = 380;
+constexpr int kTargetTicks = 5;
+
+constexpr std::string_view kChlaColour = "#1b7a33";
+constexpr std::string_view kPhaeoColour = "#8a5a20";
+constexpr std::string_view kFlagColour = "#d01010";
+
+bool StartsAsNumber(std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i < text.size() && text[i] == '.') ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+std::optional<double> ResultOf(std::string_view text) {
+    if (!StartsAsNumber(text)) return std::nullopt;
+    const double value = NumberOf(text);
+    if (value == kNoResult) return std::nullopt;
+    return value;
+}
+
+std::string Fixed(double value, int decimals) {
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;  // no "-0.0"
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(text, end);
+}
+
+std::string Px(double value) {
+    return Fixed(value, 1);
+}
+
+// An axis from a round number below the data to one above it, in steps of 1, 2 or 5 times a power of ten.
+struct Axis {
+    double low = 0;
+    double high = 1;
+    double step = 1;
+    int decimals = 0;
+
+    Axis(double dataLow, double dataHigh) {
+        if (dataHigh - dataLow <= 0) dataHigh = dataLow + 1;
+        const double rough = (dataHigh - dataLow) / kTargetTicks;
+        const double power = std::pow(10.0, std::floor(std::log10(rough)));
+        const double fraction = rough / power;
+        step = (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power;
+        low = std::floor(dataLow / step + 1e-9) * step;
+        high = std::ceil(dataHigh / step - 1e-9) * step;
+        decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+    }
+    int Ticks() const { return static_cast<int>(std::lround((high - low) / step)); }
+    double At(int i) const { return low + step * i; }
+    double Place(double value, double from, double to) const {
+        return from + (value - low) / (high - low) * (to - from);
+    }
+};
+
+// A sample's marker; a legend key (key true) has the look without the sample's class and title.
+std::string Marker(const ProfileSample& sample, bool chla, double x, double y, bool key = false) {
+    const bool flagged = !sample.qc.empty();
+    const std::string_view colour = chla ? kChlaColour : kPhaeoColour;
+    const std::string fill = flagged ? "white" : std::string(colour);
+    const std::string stroke = flagged ? std::string(kFlagColour) : std::string(colour);
+    const std::string cls = key ? "key" : std::string(chla ? "chla" : "phaeo") + (flagged ? " flagged" : "");
+    std::string title = "Tube " + sample.tube + ", " + sample.depthText + " m: " +
+                        (chla ? "chlorophyll-a " + sample.chlaText : "phaeopigment " + sample.phaeoText);
+    if (flagged) title += ", QC " + sample.qc;
+    const std::string paint = " fill=\"" + fill + "\" stroke=\"" + stroke + "\" stroke-width=\"1.5\">" +
+                              (key ? std::string() : "<title>" + EscapeHtml(title) + "</title>");
+    if (chla)
+        return "<circle class=\"" + cls + "\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"4.5\"" + paint +
+               "</circle>";
+    return "<rect class=\"" + cls + "\" x=\"" + Px(x - 4) + "\" y=\"" + Px(y - 4) +
+           "\" width=\"8\" height=\"8\"" + paint + "</rect>";
+}
+
+std::string Line(double x1, double y1, double x2, double y2, std::string_view style) {
+    return "<line x1=\"" + Px(x1) + "\" y1=\"" + Px(y1) + "\" x2=\"" + Px(x2) + "\" y2=\"" + Px(y2) + "\" " +
+           std::string(style) + "/>";
+}
+
+std::string Text(double x, double y, std::string_view anchor, std::string_view text,
+                 std::string_view extra = {}) {
+    return "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" text-anchor=\"" + std::string(anchor) + "\"" +
+           std::string(extra) + ">" + std::string(text) + "</text>";
+}
+
+void AddAxes(std::vector<std::string>& svg, const Axis& value, const Axis& depth) {
+    constexpr std::string_view kGrid = "stroke=\"#d8d8d8\" stroke-width=\"1\"";
+    for (int i = 0; i <= value.Ticks(); ++i) {
+        const double x = value.Place(value.At(i), kLeft, kRight);
+        svg.push_back(Line(x, kTop, x, kBottom, kGrid));
+        svg.push_back(Text(x, kTop - 8, "middle", Fixed(value.At(i), value.decimals)));
+    }
+    for (int i = 0; i <= depth.Ticks(); ++i) {
+        const double y = depth.Place(depth.At(i), kTop, kBottom);
+        svg.push_back(Line(kLeft, y, kRight, y, kGrid));
+        svg.push_back(Text(kLeft - 8, y + 4, "end", Fixed(depth.At(i), depth.decimals)));
+    }
+    svg.push_back("<rect x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" + Px(kRight - kLeft) +
+                  "\" height=\"" + Px(kBottom - kTop) + "\" fill=\"none\" stroke=\"black\"/>");
+    if (value.low < 0 && value.high > 0) {
+        const double zero = value.Place(0, kLeft, kRight);
+        svg.push_back(Line(zero, kTop, zero, kBottom, "stroke=\"#808080\" stroke-width=\"1\""));
+    }
+    svg.push_back(Text((kLeft + kRight) / 2, 24, "middle", "Chlorophyll-a and phaeopigment (&#181;g/L)",
+                       " font-weight=\"bold\""));
+    svg.push_back(
+        Text(18, (kTop + kBottom) / 2, "middle", "Depth (m)",
+             " font-weight=\"bold\" transform=\"rotate(-90 18 " + Px((kTop + kBottom) / 2) + ")\""));
+}
+
+void AddLegend(std::vector<std::string>& svg) {
+    const double y = kBottom + 36;
+    ProfileSample key;
+    svg.push_back(Marker(key, true, kLeft + 6, y - 4, true));
+    svg.push_back(Text(kLeft + 16, y, "start", "Chlorophyll-a"));
+    svg.push_back(Marker(key, false, kLeft + 146, y - 4, true));
+    svg.push_back(Text(kLeft + 156, y, "start", "Phaeopigment"));
+    key.qc = "*";
+    svg.push_back(Marker(key, true, kLeft + 286, y - 4, true));
+    svg.push_back(Text(kLeft + 296, y, "start", "QC flag"));
+}
+
+}  // namespace
+
+std::optional<ProfileSample> ProfileSampleOf(const RowTexts& row) {
+    ProfileSample sample;
+    sample.tube = row[kColVial];
+    sample.depthText = row[kColDepth];
+    sample.chlaText = row[kColChla];
+    sample.phaeoText = row[kColPhaeo];
+    sample.qc = row[kColQc];
+    if (!StartsAsNumber(sample.depthText)) return std::nullopt;
+    sample.depth = NumberOf(sample.depthText);
+    sample.chla = ResultOf(sample.chlaText);
+    sample.phaeo = ResultOf(sample.phaeoText);
+    if (!sample.chla && !sample.phaeo) return std::nullopt;
+    return sample;
+}
+
+std::vector<std::string> StationProfileSvg(const std::vector<ProfileSample>& samples) {
+    if (samples.empty()) return {};
+    double low = 0;
+    double high = 0;
+    double shallowest = 0;
+    double deepest = 0;
+    for (const ProfileSample& s : samples) {
+        for (const auto& value : {s.chla, s.phaeo}) {
+            if (!value) continue;
+            low = std::min(low, *value);
+            high = std::max(high, *value);
+        }
+        shallowest = std::min(shallowest, s.depth);
+        deepest = std::max(deepest, s.depth);
+    }
+    const Axis value(low, high);
+    const Axis depth(shallowest, deepest);
+
+    std::vector<std::string> svg;
+    svg.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"profile\" width=\"" +
+                  std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) + "\" viewBox=\"0 0 " +
+                  std::to_string(kWidth) + " " + std::to_string(kHeight) +
+                  "\" font-family=\"sans-serif\" font-size=\"12\">");
+    svg.push_back("<title>Chlorophyll-a and phaeopigment against depth</title>");
+    AddAxes(svg, value, depth);
+    for (const ProfileSample& s : samples) {
+        const double y = depth.Place(s.depth, kTop, kBottom);
+        if (s.phaeo) svg.push_back(Marker(s, false, value.Place(*s.phaeo, kLeft, kRight), y));
+        if (s.chla) svg.push_back(Marker(s, true, value.Place(*s.chla, kLeft, kRight), y));
+    }
+    AddLegend(svg);
+    svg.push_back("</svg>");
+    return svg;
+}
+
+}  // namespace tavo
