@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "gui/AquireView.h"
+#include "gui/ConfigEditorView.h"
 #include "gui/LoginView.h"
 #include "gui/MainMenuView.h"
 
@@ -26,6 +27,7 @@ std::unique_ptr<ScreenView> CreateView(GuiHost& host, Program& program, Screen& 
     if (screen.name == "FrmMain") return std::make_unique<MainMenuView>(host, program, screen);
     if (screen.name == "frmLogin") return std::make_unique<LoginView>(host, program, screen);
     if (screen.name == "frmAquire") return std::make_unique<AquireView>(host, program, screen);
+    if (screen.name == "frmEditCFG") return std::make_unique<ConfigEditorView>(host, program, screen);
     auto view = std::make_unique<ScreenView>(host, program, screen, DialogFlags(screen.name));
     // What's Next stands 4500 twips from the screen's left edge, clear of the fluorometer panel.
     if (screen.name == "frmWhatsNext") view->move(kWhatsNextLeft, kWhatsNextTop);

@@ -1,0 +1,82 @@
+#include "app/ConfigEditor.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Events.h"
+#include "config/ConfigurationFile.h"
+#include "config/ConfigurationTemplate.h"
+#include "support/FakeHost.h"
+
+namespace tavo {
+namespace {
+
+class ConfigEditorTest : public ::testing::Test {
+protected:
+    ConfigEditorTest() {
+        CreateDefaultConfiguration(p);
+        p.station.ProcNumber = "1";
+        OpenConfigEditor(p);
+    }
+    Screen& Editor() { return p.screens.frmEditCFG; }
+    Control& Box(int line) { return Editor().At("Text1", kFirstSettingBox + line); }
+    void Press(const char* button) { Click(p, Editor(), Editor().At(button)); }
+    std::string FileLine(int n) {
+        const auto lines = p.files.ReadLines(kConfigurationPath);
+        return lines ? lines->at(static_cast<std::size_t>(n)) : "";
+    }
+
+    test::TestProgram t;
+    test::FakeHost& host = t.host;
+    Program& p = t.program;
+};
+
+TEST_F(ConfigEditorTest, ATextInANumericSettingIsRefusedByNameAndNothingIsWritten) {
+    const struct {
+        int line;
+        const char* typed;
+        const char* named;
+    } cases[] = {
+        {7, "0.0098x", "Machine Factor (line 7) must be a number"},
+        {12, "1.5", "Minimum # of Reads (line 12) must be a whole number"},
+        {15, "0.00 abc", "Default 1x Blank Values (line 15) must be numbers separated by blanks"},
+        {28, "twelve", "Last Tube (line 28) must be a whole number"},
+    };
+    const std::string before = t.home.Read("tavo.cfg");
+    for (const auto& c : cases) {
+        TypeText(p, Editor(), Box(c.line), c.typed);
+        TypeText(p, Editor(), Box(1), "Other Ship");
+        host.messages.clear();
+        Press("cmdUpdate");
+        ASSERT_EQ(host.messages.size(), 1u) << c.typed;
+        EXPECT_EQ(host.messages[0].text.rfind(c.named, 0), 0u) << host.messages[0].text;
+        EXPECT_EQ(Editor().focus, Box(c.line).Key());
+        EXPECT_EQ(t.home.Read("tavo.cfg"), before);
+        EXPECT_FALSE(t.home.Exists("tavo.1")) << "no history copy of a refused update";
+        EXPECT_EQ(ConfigValue(p.configuration, 1, 30), "Sea Lark");
+        TypeText(p, Editor(), Box(c.line), "");
+    }
+    TypeText(p, Editor(), Box(7), " -0.5 ");
+    Press("cmdUpdate");
+    EXPECT_EQ(FileLine(7).substr(0, 5), "-0.5 ");
+    EXPECT_EQ(FileLine(1).substr(0, 11), "Other Ship ");
+}
+
+TEST_F(ConfigEditorTest, TheBlankChoiceGoesBothWays) {
+    EXPECT_TRUE(Editor().At("Option1", kCurrentBlank).checked);
+    Click(p, Editor(), Editor().At("Option1", kAveBlank));
+    Press("cmdUpdate");
+    EXPECT_EQ(FileLine(17), "AVErent" + std::string(28, ' ') +
+                                "17 - Default Blank Values to save in data file (Current or Ave)");
+    Press("cmdCancel");
+    OpenConfigEditor(p);
+    EXPECT_TRUE(Editor().At("Option1", kAveBlank).checked);
+    Click(p, Editor(), Editor().At("Option1", kCurrentBlank));
+    Press("cmdUpdate");
+    EXPECT_EQ(FileLine(17).substr(0, 35), "Current" + std::string(28, ' '));
+    Press("cmdCancel");
+    OpenConfigEditor(p);
+    EXPECT_TRUE(Editor().At("Option1", kCurrentBlank).checked);
+}
+
+}  // namespace
+}  // namespace tavo
