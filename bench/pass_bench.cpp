@@ -8,8 +8,9 @@
 
 #include "acquisition/MeasurementSequence.h"
 #include "acquisition/ReadingLoop.h"
+#include "app/Windows.h"
 #include "headless/HeadlessHost.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
 #include "support/ProgramAtStation.h"
 
 namespace tavo {
@@ -40,6 +41,7 @@ void BM_RunPassWithReading(benchmark::State& state) {
     const std::filesystem::path home = folder.path().toStdString();
     ReadingWaitingHost host;
     Program program(host, TextFiles(testing::HomeMapper(home)));
+    AttachWindows(program);
     std::string error;
     if (!testing::OpenStation(program, {home, "", ring, 1}, error)) {
         state.SkipWithError(error.c_str());

@@ -2,9 +2,6 @@
 // time from the last byte of a reading on the pseudo-terminal to the updated average.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +24,10 @@
 
 #include "MeasuredSeconds.h"
 #include "acquisition/MeasurementSequence.h"
-#include "app/Program.h"
 #include "gui/GuiHost.h"
 #include "gui/GuiSession.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/Program.h"
 #include "support/FluoroSimProcess.h"
 #include "support/ProgramAtStation.h"
 

@@ -5,15 +5,15 @@
 #include "acquisition/FluorometerReader.h"
 #include "acquisition/MeasurementSequence.h"
 #include "acquisition/ModeOptions.h"
-#include "acquisition/RunSteps.h"
 #include "acquisition/StandardReadLog.h"
 #include "common/Formats.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
-#include "config/Configuration.h"
+#include "model/AquireScreen.h"
+#include "model/Configuration.h"
+#include "model/RunSteps.h"
+#include "model/WindowRequests.h"
 #include "output/PigmentCalculation.h"
-#include "screen/AquireScreen.h"
-#include "screen/WhatsNextDialog.h"
 
 namespace tavo {
 namespace {
@@ -78,7 +78,7 @@ void SaveEndBlank(Program& program) {
     SetInstruction(program, "Select the option you'd like to do next.");
     program.reader.RingIndex = 0;
     run.RunMode = std::string(kModeStandby);
-    OpenWhatsNext(program);
+    RequestWhatsNext(program);
 }
 
 void EvaluateBlank(Program& program, const Shown& shown) {
@@ -129,7 +129,7 @@ void EvaluateHighStandard(Program& program, const Shown& shown) {
         BlankBox(program, 5).text = value;
         AppendStandardRead(program, value);
         program.run.RunMode = std::string(kModeStandby);
-        OpenWhatsNext(program);
+        RequestWhatsNext(program);
     } else {
         BlankBox(program, 4).text = value;
         AppendStandardRead(program, value);
@@ -177,7 +177,7 @@ void EvaluateSecondCopro(Program& program, const Shown& shown) {
         AppendStandardRead(program, value, kSecondCopro);
         program.run.RunMode = std::string(kModeStandby);
         program.reader.ReadCount = 0;
-        OpenWhatsNext(program);
+        RequestWhatsNext(program);
     } else {
         BlankBox(program, 8).text = value;
         AppendStandardRead(program, value, kSecondCopro);

@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "acquisition/MeasurementSequence.h"
-#include "acquisition/RunSteps.h"
+#include "acquisition/StripChart.h"
 #include "common/Formats.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
-#include "config/Configuration.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/Configuration.h"
+#include "model/RunSteps.h"
 
 namespace tavo {
 namespace {
@@ -201,7 +202,7 @@ void TakeReading(Program& program) {
     Control& reading = Aquire(program, "txtReading");
     reading.hasForeground = true;
     reading.foreground = kBlack;
-    program.chart.AddPoint(ChartValueOf(raw));
+    ChartOf(program).AddPoint(ChartValueOf(raw));
     CountReading(program);
     PutIntoRing(reader, raw);
     WarnWhenOffscale(program, raw);

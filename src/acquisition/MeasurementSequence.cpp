@@ -3,13 +3,13 @@
 #include "acquisition/FluorometerReader.h"
 #include "acquisition/ModeOptions.h"
 #include "acquisition/ReadingLoop.h"
-#include "acquisition/RunSteps.h"
 #include "acquisition/StandardReadLog.h"
 #include "common/Formats.h"
 #include "common/Text.h"
+#include "model/AquireScreen.h"
+#include "model/RunSteps.h"
+#include "model/WindowRequests.h"
 #include "output/PigmentCalculation.h"
-#include "screen/AquireScreen.h"
-#include "screen/WhatsNextDialog.h"
 
 namespace tavo {
 namespace {
@@ -65,7 +65,7 @@ void SaveBlankByHand(Program& program) {
         SetInstruction(program, "Select what you want to do next...");
         // The end readings are done: no further reading turns the step into a save again.
         program.run.RunMode = std::string(kModeStandby);
-        OpenWhatsNext(program);
+        RequestWhatsNext(program);
     }
 }
 
@@ -108,7 +108,7 @@ void PressInStandardMode(Program& program) {
     } else if (step == kStepSaveHighStandard && EnoughReads(program) && OptionMarksEnd(program, 1)) {
         BlankBox(program, 5).text = MeanText(program);
         program.run.RunMode = std::string(kModeStandby);
-        OpenWhatsNext(program);
+        RequestWhatsNext(program);
         program.reader.ReadCount = 0;
     } else if (step == kStepSaveHighStandard && EnoughReads(program)) {
         BlankBox(program, 4).text = MeanText(program);
@@ -137,7 +137,7 @@ void SaveSecondCoproByHand(Program& program) {
         // Logged while the mode still names the copro file: in "STANDBY" no standards file is kept.
         AppendStandardRead(program, value, kSecondCopro);
         program.run.RunMode = std::string(kModeStandby);
-        OpenWhatsNext(program);
+        RequestWhatsNext(program);
     } else {
         BlankBox(program, 8).text = value;
         SelectModeOption(program, 3);

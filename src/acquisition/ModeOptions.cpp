@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "acquisition/RunSteps.h"
-#include "app/Events.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/Events.h"
+#include "model/RunSteps.h"
 
 namespace tavo {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Program.h"
+#include "model/Program.h"
 
 namespace tavo {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "acquisition/RunSteps.h"
-#include "acquisition/WriteRetry.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/RunSteps.h"
+#include "station/WriteRetry.h"
 
 namespace tavo {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "acquisition/Evaluation.h"
 #include "acquisition/FluorometerReader.h"
-#include "acquisition/RunSteps.h"
 #include "common/Formats.h"
 #include "common/NumberOf.h"
-#include "config/Configuration.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/Configuration.h"
+#include "model/RunSteps.h"
 
 namespace tavo {
 namespace {

@@ -1,9 +1,9 @@
 #include "acquisition/StandardReadLog.h"
 
-#include "acquisition/RunSteps.h"
-#include "acquisition/WriteRetry.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/RunSteps.h"
 #include "station/StationFiles.h"
+#include "station/WriteRetry.h"
 
 namespace tavo {
 namespace {

@@ -1,11 +1,11 @@
 #include "acquisition/MeasurementSequence.h"
 #include "acquisition/ReadingLog.h"
-#include "acquisition/RunSteps.h"
 #include "common/Formats.h"
 #include "common/NumberOf.h"
-#include "screen/AquireScreen.h"
-#include "screen/StationTableOperations.h"
-#include "screen/WhatsNextDialog.h"
+#include "model/AquireScreen.h"
+#include "model/RunSteps.h"
+#include "model/WindowRequests.h"
+#include "station/StationTableOperations.h"
 
 namespace tavo {
 namespace {
@@ -22,7 +22,7 @@ void MoveToNextSample(Program& program) {
         return;
     }
     RunStep(program) = std::string(kStepWhatsNext);
-    OpenWhatsNext(program);
+    RequestWhatsNext(program);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "app/Login.h"
 
 #include "common/Text.h"
-#include "config/Configuration.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/Configuration.h"
 #include "station/LoadStation.h"
 #include "station/StationFiles.h"
 

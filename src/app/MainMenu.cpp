@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
+#include "app/AcquisitionScreen.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
-#include "screen/AcquisitionScreen.h"
 
 namespace tavo {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "config/Configuration.h"
+#include "model/Configuration.h"
 
 namespace tavo {
 

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
 #include <array>
 
 #include "gui/StationGrid.h"

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-#include "app/Program.h"
+#include "acquisition/StripChart.h"
+#include "model/Program.h"
 
 namespace tavo {
 
@@ -18,7 +19,7 @@ ChartCanvas::~ChartCanvas() {
 
 void ChartCanvas::HandToChart() {
     m_surface.Show(this);
-    m_program.chart.SetPictureBox(&m_surface);
+    ChartOf(m_program).SetPictureBox(&m_surface);
 }
 
 void ChartCanvas::resizeEvent(QResizeEvent*) {
@@ -29,7 +30,7 @@ void ChartCanvas::paintEvent(QPaintEvent*) {
     if (m_surface.Resize(size())) HandToChart();
     m_surface.SetPainting(true);
     m_surface.TakeCleared();
-    m_program.chart.Repaint();
+    ChartOf(m_program).Repaint();
     // A chart that draws nothing has not been handed this picture box yet.
     if (!m_surface.TakeCleared()) HandToChart();
     m_surface.SetPainting(false);

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "app/Program.h"
 #include "gui/GuiSession.h"
+#include "model/Program.h"
 
 namespace tavo {
 

@@ -7,12 +7,12 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/Program.h"
 #include "gui/FileDialogPaths.h"
 #include "gui/KeyNames.h"
 #include "gui/QtText.h"
 #include "gui/ScreenView.h"
 #include "gui/ViewFactory.h"
+#include "model/Program.h"
 
 namespace tavo {
 

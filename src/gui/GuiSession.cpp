@@ -1,8 +1,9 @@
 #include "gui/GuiSession.h"
 
 #include "app/MainMenu.h"
-#include "app/Program.h"
+#include "app/Windows.h"
 #include "gui/GuiHost.h"
+#include "model/Program.h"
 
 namespace tavo {
 
@@ -10,6 +11,7 @@ GuiSession::GuiSession(const WindowOptions& options)
     : m_options(options),
       m_host(std::make_unique<GuiHost>(options.mapper, options.serialDevice)),
       m_program(std::make_unique<Program>(*m_host, TextFiles(options.mapper))) {
+    AttachWindows(*m_program);
     m_host->Attach(*m_program);
 }
 

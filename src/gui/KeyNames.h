@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyEvent>
+
 #include <string>
 
 namespace tavo {

@@ -1,6 +1,7 @@
 #include "gui/MainMenuView.h"
 
 #include <QLineEdit>
+
 #include <array>
 
 namespace tavo {

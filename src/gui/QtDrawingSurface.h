@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "acquisition/StripChart.h"
+#include "model/StripChartData.h"
 
 namespace tavo {
 

@@ -2,10 +2,11 @@
 
 #include <QColor>
 #include <QString>
+
 #include <string>
 #include <string_view>
 
-#include "screen/Screen.h"
+#include "model/Screen.h"
 
 namespace tavo {
 

@@ -15,16 +15,17 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
 #include <map>
 
-#include "app/Events.h"
-#include "app/Program.h"
 #include "common/Text.h"
 #include "gui/ChartCanvas.h"
 #include "gui/GuiHost.h"
 #include "gui/KeyNames.h"
 #include "gui/QtText.h"
 #include "gui/StationGrid.h"
+#include "model/Events.h"
+#include "model/Program.h"
 
 namespace tavo {
 namespace {

@@ -2,12 +2,13 @@
 
 #include <QHash>
 #include <QWidget>
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "screen/Screen.h"
+#include "model/Screen.h"
 
 class QAction;
 class QLabel;

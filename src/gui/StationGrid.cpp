@@ -2,10 +2,11 @@
 
 #include <QFont>
 #include <QHeaderView>
+
 #include <cctype>
 
 #include "gui/QtText.h"
-#include "screen/StationTableOperations.h"
+#include "station/StationTableOperations.h"
 
 namespace tavo {
 namespace {

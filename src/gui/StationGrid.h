@@ -3,11 +3,12 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QTableView>
+
 #include <array>
 #include <functional>
 #include <string>
 
-#include "screen/StationTable.h"
+#include "model/StationTable.h"
 
 namespace tavo {
 

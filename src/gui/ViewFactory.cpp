@@ -1,10 +1,10 @@
 #include "gui/ViewFactory.h"
 
-#include "app/Program.h"
 #include "gui/AquireView.h"
 #include "gui/ConfigEditorView.h"
 #include "gui/LoginView.h"
 #include "gui/MainMenuView.h"
+#include "model/Program.h"
 
 namespace tavo {
 namespace {

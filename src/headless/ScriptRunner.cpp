@@ -6,14 +6,15 @@
 
 #include "acquisition/ReadingLog.h"
 #include "acquisition/ReadingLoop.h"
-#include "app/Events.h"
 #include "app/MainMenu.h"
-#include "app/Program.h"
+#include "app/Windows.h"
 #include "common/Cp1252.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
 #include "headless/HeadlessHost.h"
 #include "headless/ScriptText.h"
+#include "model/Events.h"
+#include "model/Program.h"
 
 namespace tavo {
 namespace {
@@ -21,7 +22,9 @@ namespace {
 // A script that keeps meeting message boxes it has no answer for would never end.
 constexpr int kMaxUnansweredInARow = 50;
 
-const char* Flag(bool value) { return value ? "True" : "False"; }
+const char* Flag(bool value) {
+    return value ? "True" : "False";
+}
 
 bool ParseInt(const std::string& text, int& value) {
     if (text.empty()) return false;
@@ -57,11 +60,14 @@ ScriptRunner::ScriptRunner(std::ostream& transcript, PathMapper mapper) : m_out(
     m_host = std::make_unique<HeadlessHost>([this](const std::string& line) { Write(line); },
                                             [this](const std::string& what) { Fail(what); });
     m_program = std::make_unique<Program>(*m_host, TextFiles(std::move(mapper)));
+    AttachWindows(*m_program);
 }
 
 ScriptRunner::~ScriptRunner() = default;
 
-void ScriptRunner::Write(const std::string& line) { m_out << Cp1252ToUtf8(line) << '\n' << std::flush; }
+void ScriptRunner::Write(const std::string& line) {
+    m_out << Cp1252ToUtf8(line) << '\n' << std::flush;
+}
 
 void ScriptRunner::Fail(const std::string& what) {
     m_failed = true;
@@ -186,14 +192,16 @@ bool ScriptRunner::Resolve(const ScriptToken& token, Target& target) {
         }
         target.control = target.screen->Find(name, index);
         if (!target.control) {
-            Fail("no control " + raw + " on " + formName + (target.screen->controls.empty() ? " (not built yet)" : ""));
+            Fail("no control " + raw + " on " + formName +
+                 (target.screen->controls.empty() ? " (not built yet)" : ""));
             return false;
         }
         if (target.row >= 0 && target.control->kind != ControlKind::Grid) {
             Fail(raw + " is not a grid");
             return false;
         }
-        if (target.row >= 0 && (target.row >= kTableRows || target.column < 0 || target.column >= kTableColumns)) {
+        if (target.row >= 0 &&
+            (target.row >= kTableRows || target.column < 0 || target.column >= kTableColumns)) {
             Fail("no cell " + raw);
             return false;
         }
@@ -370,8 +378,8 @@ void ScriptRunner::CommandKey(const std::vector<ScriptToken>& tokens) {
         return Fail("key needs a key");
     }
     if (!screen) return Fail("no form is shown");
-    static const std::vector<std::string> kNamed = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
-                                                    "Space", "Enter", "Escape", "Backspace"};
+    static const std::vector<std::string> kNamed = {
+        "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Space", "Enter", "Escape", "Backspace"};
     bool known = key.size() == 1;
     for (const std::string& named : kNamed) known = known || key == named;
     if (!known) return Fail("unknown key " + key);
@@ -447,7 +455,8 @@ void ScriptRunner::CommandExpect(const std::vector<ScriptToken>& tokens) {
         return Fail("expect needs a control or var NAME, and a text");
     }
     if (actual != wanted)
-        Fail("expected " + what + " " + QuoteForTranscript(wanted) + " but it shows " + QuoteForTranscript(actual));
+        Fail("expected " + what + " " + QuoteForTranscript(wanted) + " but it shows " +
+             QuoteForTranscript(actual));
 }
 
 void ScriptRunner::CommandShow(const std::vector<ScriptToken>& tokens) {

@@ -5,6 +5,10 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,10 +17,6 @@
 #include "main/DemoHome.h"
 #include "main/DemoSimulator.h"
 #include "main/VirtualBench.h"
-
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 

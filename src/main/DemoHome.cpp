@@ -2,17 +2,18 @@
 
 #include <QLockFile>
 #include <QString>
+
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
 
-#include "app/Program.h"
 #include "common/ProgramHome.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
 #include "headless/HeadlessHost.h"
-#include "station/CreateBase.h"
+#include "model/Program.h"
+#include "station/BaseFile.h"
 
 namespace fs = std::filesystem;
 

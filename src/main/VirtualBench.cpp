@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Events.h"
 #include "app/Login.h"
 #include "app/MainMenu.h"
-#include "app/Program.h"
 #include "common/Text.h"
 #include "main/DemoSimulator.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/Events.h"
+#include "model/Program.h"
 
 namespace tavo {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "acquisition/RunSteps.h"
 #include "common/Formats.h"
 #include "common/NumberOf.h"
+#include "model/AquireScreen.h"
+#include "model/RunSteps.h"
+#include "model/WindowRequests.h"
 #include "output/QcFlag.h"
 #include "output/ResultLog.h"
-#include "screen/AquireScreen.h"
-#include "screen/StationTableOperations.h"
-#include "screen/WhatsNextDialog.h"
+#include "station/StationTableOperations.h"
 
 namespace tavo {
 namespace {
@@ -100,8 +100,8 @@ void RecalculateStation(Program& program) {
         FillRunBlank(program);
         ComputeRow(program, row, true);
     }
-    OpenWhatsNext(program);
-    SelectWhatsNextChoice(program, kWhatsNextPrintSave);
+    RequestWhatsNext(program);
+    RequestWhatsNextChoice(program, kWhatsNextPrintSave);
 }
 
 }  // namespace tavo

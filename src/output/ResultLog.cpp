@@ -1,7 +1,7 @@
 #include "output/ResultLog.h"
 
-#include "acquisition/WriteRetry.h"
 #include "common/Text.h"
+#include "station/WriteRetry.h"
 
 namespace tavo {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Program.h"
+#include "model/Program.h"
 
 namespace tavo {
 

@@ -1,7 +1,6 @@
 #include "platform/FluorometerPort.h"
 
 #include <poll.h>
-
 #include <algorithm>
 
 #include "common/Cp1252.h"

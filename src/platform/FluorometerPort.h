@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QTimer>
+
 #include <functional>
 #include <string>
 

@@ -6,8 +6,8 @@
 
 #include "acquisition/ReadingLog.h"
 #include "acquisition/ReadingLoop.h"
-#include "app/Program.h"
 #include "common/Cp1252.h"
+#include "model/Program.h"
 #include "platform/EditorCommand.h"
 
 namespace tavo {

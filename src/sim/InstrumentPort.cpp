@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

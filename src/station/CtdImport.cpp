@@ -2,8 +2,8 @@
 
 #include "common/DateTime.h"
 #include "common/Text.h"
-#include "config/Configuration.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/Configuration.h"
 #include "station/StationFiles.h"
 
 namespace tavo {

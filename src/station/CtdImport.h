@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Program.h"
+#include "model/Program.h"
 
 namespace tavo {
 

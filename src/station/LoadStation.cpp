@@ -5,14 +5,14 @@
 
 #include "common/NumberOf.h"
 #include "common/Text.h"
-#include "screen/AquireScreen.h"
-#include "screen/StationTableOperations.h"
-#include "station/CreateBase.h"
+#include "model/AquireScreen.h"
+#include "model/WindowRequests.h"
 #include "station/CtdImport.h"
 #include "station/SplitFields.h"
 #include "station/StandardReads.h"
 #include "station/StationFiles.h"
 #include "station/StationRows.h"
+#include "station/StationTableOperations.h"
 
 namespace tavo {
 namespace {
@@ -68,7 +68,7 @@ void ShowProcNumber(Program& program) {
 void OpenCreationForm(Program& program) {
     RunStep(program) = std::string(kStepStart);
     SetInstruction(program, kCreateInstruction);
-    OpenCreateBase(program);
+    RequestCreateBase(program);
 }
 
 // "No": a station file picked in the search dialog. False when the dialog was cancelled.

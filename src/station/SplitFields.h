@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "screen/StationTable.h"
+#include "model/StationTable.h"
 
 namespace tavo {
 

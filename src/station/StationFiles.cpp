@@ -1,8 +1,8 @@
 #include "station/StationFiles.h"
 
-#include "acquisition/WriteRetry.h"
 #include "common/Text.h"
-#include "config/Configuration.h"
+#include "model/Configuration.h"
+#include "station/WriteRetry.h"
 
 namespace tavo {
 namespace {

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "common/Text.h"
-#include "screen/StationTableOperations.h"
-#include "station/RecalcDialog.h"
+#include "model/WindowRequests.h"
+#include "station/StationTableOperations.h"
 
 namespace tavo {
 namespace {
@@ -88,7 +88,7 @@ void LoadRunRows(Program& program) {
         if (!records.Field(record, 8).empty())
             WriteCell(program, row, kColRa, RestoreDecimalPoint(records.Field(record, 8)));
     }
-    OpenRecalcDialog(program);
+    RequestRecalcDialog(program);
 }
 
 }  // namespace tavo

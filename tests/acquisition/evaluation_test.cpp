@@ -1,7 +1,6 @@
-#include "acquisition/Evaluation.h"
-
 #include <gtest/gtest.h>
 
+#include "acquisition/Evaluation.h"
 #include "acquisition/MeasurementSequence.h"
 #include "acquisition/ModeOptions.h"
 #include "acquisition/run_fixture.h"

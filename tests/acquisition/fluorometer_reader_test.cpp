@@ -1,8 +1,8 @@
-#include "acquisition/FluorometerReader.h"
-
 #include <gtest/gtest.h>
 
+#include "acquisition/FluorometerReader.h"
 #include "acquisition/ReadingLoop.h"
+#include "acquisition/StripChart.h"
 #include "acquisition/run_fixture.h"
 
 namespace tavo {
@@ -97,7 +97,7 @@ TEST_F(ReaderTest, CountsOnlyInReadingAndSaveSteps) {
     Read(0.6, 2);
     EXPECT_EQ(program.reader.ReadCount, 3);
     EXPECT_EQ(program.reader.RingIndex, 5);
-    EXPECT_FLOAT_EQ(program.chart.Values()[4], 0.6f);
+    EXPECT_FLOAT_EQ(ChartOf(program).Values()[4], 0.6f);
 }
 
 TEST_F(ReaderTest, StopsCountingAt32767) {

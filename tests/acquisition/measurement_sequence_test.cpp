@@ -1,8 +1,8 @@
-#include "acquisition/MeasurementSequence.h"
-
 #include <gtest/gtest.h>
 
+#include "acquisition/MeasurementSequence.h"
 #include "acquisition/ModeOptions.h"
+#include "acquisition/StripChart.h"
 #include "acquisition/run_fixture.h"
 
 namespace tavo {
@@ -197,7 +197,8 @@ TEST_F(SequenceTest, SavesRbThenWaitsForTheAcid) {
     EXPECT_EQ(Box("txtStats", 0).text, "");
     Read(0.8, 3);
     EXPECT_EQ(program.reader.ReadCount, 0);
-    EXPECT_EQ(program.chart.Values()[static_cast<std::size_t>(program.chart.NextSlot() + 100) % 101], 0.8f);
+    EXPECT_EQ(ChartOf(program).Values()[static_cast<std::size_t>(ChartOf(program).NextSlot() + 100) % 101],
+              0.8f);
 }
 
 TEST_F(SequenceTest, SavesRaLogsTheSampleComputesItAndMovesOn) {

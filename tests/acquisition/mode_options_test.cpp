@@ -1,9 +1,8 @@
-#include "acquisition/ModeOptions.h"
-
 #include <gtest/gtest.h>
 
+#include "acquisition/ModeOptions.h"
 #include "acquisition/run_fixture.h"
-#include "app/Events.h"
+#include "model/Events.h"
 
 namespace tavo {
 namespace {

@@ -1,9 +1,8 @@
-#include "acquisition/ReadingLog.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "acquisition/ReadingLog.h"
 #include "acquisition/StandardReadLog.h"
 #include "acquisition/run_fixture.h"
 

@@ -1,9 +1,8 @@
-#include "acquisition/ReadingLoop.h"
-
 #include <gtest/gtest.h>
 
 #include "acquisition/FluorometerReader.h"
 #include "acquisition/MeasurementSequence.h"
+#include "acquisition/ReadingLoop.h"
 #include "acquisition/run_fixture.h"
 
 namespace tavo {

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "acquisition/ReadingLoop.h"
-#include "app/Program.h"
+#include "app/AquireEvents.h"
+#include "app/Windows.h"
 #include "common/Formats.h"
-#include "config/Configuration.h"
 #include "config/ConfigurationTemplate.h"
-#include "screen/AquireEvents.h"
-#include "screen/AquireScreen.h"
-#include "screen/StationTableOperations.h"
+#include "model/AquireScreen.h"
+#include "model/Configuration.h"
+#include "model/Program.h"
+#include "station/StationTableOperations.h"
 #include "support/FakeHost.h"
 
 namespace tavo::test {
@@ -45,6 +46,7 @@ class RunFixture : public ::testing::Test {
 protected:
     RunFixture() {
         program.configuration.lines = ConfigurationTemplate();
+        AttachWindows(program);
         BuildAquireScreen(program.screens.frmAquire);
         InstallAquireHandlers(program.screens.frmAquire);
         SetUpGrid(program);

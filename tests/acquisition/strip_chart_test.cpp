@@ -1,9 +1,9 @@
-#include "acquisition/StripChart.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "acquisition/StripChart.h"
 
 namespace tavo {
 namespace {
@@ -54,7 +54,8 @@ public:
 TEST(StripChart, DrawsTheFrameOnceAndTheNewestBarOnTheRight) {
     RecordingSurface surface;
     const Rgb green{0, 255, 0};
-    StripChart chart{green};
+    StripChartData data;
+    StripChart chart{data, green};
     chart.SetPictureBox(&surface);
     EXPECT_EQ(surface.scale[0], -0.2);
     EXPECT_EQ(surface.scale[1], 1.2);
@@ -83,7 +84,8 @@ TEST(StripChart, DrawsTheFrameOnceAndTheNewestBarOnTheRight) {
 TEST(StripChart, TheHundredAndSecondValueOverwritesTheOldest) {
     RecordingSurface surface;
     const Rgb magenta{255, 0, 255};
-    StripChart chart{magenta};
+    StripChartData data;
+    StripChart chart{data, magenta};
     chart.SetPictureBox(&surface);
     for (int i = 0; i < 102; ++i) chart.AddPoint(static_cast<float>(i) / 1000);
     ASSERT_EQ(surface.bars.size(), 101u);
@@ -95,7 +97,8 @@ TEST(StripChart, TheHundredAndSecondValueOverwritesTheOldest) {
 TEST(StripChart, RepaintsInTheCurrentColourAndKeepsOutOfBandValues) {
     RecordingSurface surface;
     Rgb chartColour{0, 255, 0};
-    StripChart chart{chartColour};
+    StripChartData data;
+    StripChart chart{data, chartColour};
     chart.AddPoint(1.5f);  // before any surface: kept, nothing drawn
     chart.AddPoint(-0.1f);
     chart.SetPictureBox(&surface);
@@ -109,7 +112,8 @@ TEST(StripChart, RepaintsInTheCurrentColourAndKeepsOutOfBandValues) {
 TEST(StripChart, ResetEmptiesTheChartOnItsSurface) {
     RecordingSurface surface;
     const Rgb magenta{255, 0, 255};
-    StripChart chart{magenta};
+    StripChartData data;
+    StripChart chart{data, magenta};
     chart.SetPictureBox(&surface);
     for (int i = 0; i < 5; ++i) chart.AddPoint(0.5f);
     chart.Reset();

@@ -1,9 +1,9 @@
-#include "common/Cp1252.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "common/Cp1252.h"
 
 namespace tavo {
 namespace {

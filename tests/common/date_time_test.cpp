@@ -1,9 +1,9 @@
-#include "common/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "common/DateTime.h"
 
 namespace tavo {
 namespace {

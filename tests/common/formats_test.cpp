@@ -1,10 +1,10 @@
-#include "common/Formats.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "common/Formats.h"
 
 namespace tavo {
 namespace {

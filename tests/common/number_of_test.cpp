@@ -1,9 +1,9 @@
-#include "common/NumberOf.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "common/NumberOf.h"
 
 namespace tavo {
 namespace {

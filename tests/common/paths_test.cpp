@@ -1,12 +1,12 @@
-#include "common/Paths.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "common/Paths.h"
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,12 @@
-#include "common/ProgramHome.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "common/ProgramHome.h"
 
 namespace fs = std::filesystem;
 

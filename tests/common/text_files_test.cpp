@@ -1,13 +1,13 @@
-#include "common/TextFiles.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "common/TextFiles.h"
 
 namespace fs = std::filesystem;
 

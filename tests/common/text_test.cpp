@@ -1,9 +1,9 @@
-#include "common/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "common/Text.h"
 
 namespace tavo {
 namespace {

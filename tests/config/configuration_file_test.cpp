@@ -1,11 +1,10 @@
-#include "config/ConfigurationFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "config/ConfigurationFile.h"
 #include "config/ConfigurationTemplate.h"
 #include "support/FakeHost.h"
 

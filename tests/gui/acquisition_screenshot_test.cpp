@@ -6,12 +6,13 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+
 #include <cmath>
 #include <functional>
 
-#include "app/Program.h"
 #include "common/Text.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/Program.h"
 #include "support/GuiFixture.h"
 #include "support/PseudoTerminal.h"
 

@@ -12,11 +12,12 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+
 #include <array>
 
-#include "app/Program.h"
 #include "gui/GuiHost.h"
 #include "gui/StationGrid.h"
+#include "model/Program.h"
 #include "support/GuiFixture.h"
 
 namespace tavo::testing {

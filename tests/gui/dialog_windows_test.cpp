@@ -7,11 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
 #include <array>
 
-#include "app/Program.h"
+#include "app/WhatsNextDialog.h"
 #include "gui/GuiHost.h"
-#include "screen/WhatsNextDialog.h"
+#include "model/Program.h"
 #include "support/GuiFixture.h"
 
 namespace tavo::testing {

@@ -1,9 +1,9 @@
 // The strip chart's picture box: user coordinates onto pixels, and a kept picture that clearing
 // brings back.
 
-#include "gui/QtDrawingSurface.h"
-
 #include <gtest/gtest.h>
+
+#include "gui/QtDrawingSurface.h"
 
 namespace tavo {
 namespace {

@@ -1,8 +1,8 @@
-#include "gui/FileDialogPaths.h"
-
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include "gui/FileDialogPaths.h"
 
 namespace tavo {
 namespace {

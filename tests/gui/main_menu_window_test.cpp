@@ -4,10 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
 #include <array>
 
-#include "app/Program.h"
 #include "gui/GuiHost.h"
+#include "model/Program.h"
 #include "support/GuiFixture.h"
 
 namespace tavo::testing {

@@ -2,10 +2,11 @@
 // analyst's click coming back as the program's answer.
 
 #include <QMessageBox>
+
 #include <array>
 
-#include "app/Program.h"
 #include "gui/GuiHost.h"
+#include "model/Program.h"
 #include "support/GuiFixture.h"
 
 namespace tavo::testing {

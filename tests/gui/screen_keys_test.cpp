@@ -4,11 +4,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
 #include "gui/StationGrid.h"
+#include "model/Program.h"
 #include "support/GuiFixture.h"
 
 namespace tavo::testing {

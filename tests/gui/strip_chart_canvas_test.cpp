@@ -4,8 +4,9 @@
 #include <QImage>
 #include <QTest>
 
-#include "app/Program.h"
+#include "acquisition/StripChart.h"
 #include "gui/QtText.h"
+#include "model/Program.h"
 #include "support/GuiFixture.h"
 
 namespace tavo::testing {
@@ -40,7 +41,7 @@ protected:
 TEST_F(StripChartCanvas, TheNewestBarsStandAtTheRightEndOfTheFrame) {
     EXPECT_EQ(m_canvas->toolTip(), "Visual aid for determining stable reading");
     State().run.ChartColour = kGreen;
-    for (int i = 0; i < 3; ++i) State().chart.AddPoint(0.5f);
+    for (int i = 0; i < 3; ++i) ChartOf(State()).AddPoint(0.5f);
     const std::vector<int> bars = ColumnsAt(0.4, QColor(0, 255, 0));
     ASSERT_FALSE(bars.empty()) << "no bar drawn";
     EXPECT_GE(bars.front(), PixelOf(0.97)) << "the older 98 bars have no height";
@@ -50,7 +51,7 @@ TEST_F(StripChartCanvas, TheNewestBarsStandAtTheRightEndOfTheFrame) {
 
 TEST_F(StripChartCanvas, ARepaintShowsTheBarsInTheCurrentStepColour) {
     State().run.ChartColour = kGreen;
-    for (int i = 0; i < 40; ++i) State().chart.AddPoint(0.8f);
+    for (int i = 0; i < 40; ++i) ChartOf(State()).AddPoint(0.8f);
     EXPECT_FALSE(ColumnsAt(0.5, QColor(0, 255, 0)).empty());
     State().run.ChartColour = kRed;  // the step changed, no reading yet
     m_canvas->repaint();
@@ -62,7 +63,7 @@ TEST_F(StripChartCanvas, ARepaintShowsTheBarsInTheCurrentStepColour) {
 
 TEST_F(StripChartCanvas, AFrameDrawnAgainForANewSizeStaysThin) {
     State().run.ChartColour = kGreen;
-    for (int i = 0; i < 5; ++i) State().chart.AddPoint(0.5f);  // the bars leave a wide pen behind
+    for (int i = 0; i < 5; ++i) ChartOf(State()).AddPoint(0.5f);  // the bars leave a wide pen behind
     m_canvas->resize(m_canvas->width() + 40, m_canvas->height() + 20);
     QTest::qWait(20);
     const std::vector<int> frame = ColumnsAt(0.75, QColor(0, 0, 0));  // above the bars

@@ -2,19 +2,20 @@
 // would, and the folders it refuses to empty.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/Windows.h"
 #include "main/DemoHome.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
 #include "support/ProgramAtStation.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,7 @@ TEST_F(DemoHome, LoadsInTheProgramWithItsCtdFilesAndLoggedStandards) {
     ASSERT_TRUE(BuildDemoHome(Home(), error)) << error;
     testing::QuietHost host(testing::HomeMapper(Home()), "");
     Program program(host, TextFiles(testing::HomeMapper(Home())));
+    AttachWindows(program);
     ASSERT_TRUE(testing::ComeToStation(program, error)) << error;
     EXPECT_TRUE(host.Asked().empty()) << host.Asked().front();
     EXPECT_EQ(program.station.ProcNumber, "007");

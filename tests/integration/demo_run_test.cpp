@@ -3,11 +3,11 @@
 // sample computed, and leave no simulator behind.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <signal.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>

@@ -1,13 +1,13 @@
 // A station run on a real serial line: tavo-fluorosim on a pseudo-terminal, opened through
 // QSerialPort with "9600,n,8,1", read by the program's own reader and sequence.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <termios.h>
-#include <unistd.h>
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -18,7 +18,7 @@
 #include "common/NumberOf.h"
 #include "common/Text.h"
 #include "main/BenchHands.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
 #include "support/FluoroSimProcess.h"
 #include "support/ProgramAtStation.h"
 

@@ -1,12 +1,11 @@
-#include "output/PigmentCalculation.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "acquisition/WriteRetry.h"
 #include "acquisition/run_fixture.h"
+#include "output/PigmentCalculation.h"
 #include "output/ResultLog.h"
+#include "station/WriteRetry.h"
 
 namespace tavo {
 namespace {
@@ -114,8 +113,7 @@ TEST_F(PigmentRowTest, DepthTextsRoundHalvesToTheEvenMetre) {
         {"121.5", "2.0300", "****"},  // 122 m
         {"0.5", "2.5000", ""},        // 0 m: never flagged
         {"1.5", "2.5000", "****"},    // 2 m
-        {"12 m", "2.5000", "****"},
-        {"", "2.5000", ""},
+        {"12 m", "2.5000", "****"},  {"", "2.5000", ""},
     };
     program.run.RunBlank = "0";
     program.station.CurrentRow = 1;

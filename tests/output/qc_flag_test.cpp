@@ -1,6 +1,6 @@
-#include "output/QcFlag.h"
-
 #include <gtest/gtest.h>
+
+#include "output/QcFlag.h"
 
 namespace tavo {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/EditorCommand.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/EditorCommand.h"
 
 namespace tavo {
 namespace {

@@ -1,10 +1,9 @@
 // The fluorometer port on a pseudo-terminal: whole lines only, and a line that goes away.
 
-#include "platform/FluorometerPort.h"
-
 #include <gtest/gtest.h>
 #include <QTest>
 
+#include "platform/FluorometerPort.h"
 #include "support/PseudoTerminal.h"
 
 namespace tavo {

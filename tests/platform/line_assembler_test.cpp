@@ -1,6 +1,6 @@
-#include "platform/LineAssembler.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/LineAssembler.h"
 
 namespace tavo {
 namespace {

@@ -2,19 +2,20 @@
 // not put the next line off.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <QTest>
 
+#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "app/Program.h"
+#include "app/AquireEvents.h"
+#include "app/Windows.h"
 #include "config/ConfigurationTemplate.h"
+#include "model/AquireScreen.h"
+#include "model/Program.h"
 #include "platform/PlatformHost.h"
-#include "screen/AquireEvents.h"
-#include "screen/AquireScreen.h"
 #include "support/QuietHost.h"
 
 namespace tavo {
@@ -32,6 +33,7 @@ protected:
     LogTimer() {
         std::filesystem::create_directories(m_folder / "drives/x");
         m_program.configuration.lines = ConfigurationTemplate();
+        AttachWindows(m_program);
         BuildAquireScreen(m_program.screens.frmAquire);
         InstallAquireHandlers(m_program.screens.frmAquire);
         m_program.station.ProcNumber = "007";

@@ -3,9 +3,9 @@
 // that the test points at a new pseudo-terminal, as udev gives the adapter its name back.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <QTest>
 
+#include <stdlib.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,11 +13,12 @@
 
 #include "acquisition/FluorometerReader.h"
 #include "acquisition/ReadingLoop.h"
-#include "app/Program.h"
+#include "app/AquireEvents.h"
+#include "app/Windows.h"
 #include "config/ConfigurationTemplate.h"
+#include "model/AquireScreen.h"
+#include "model/Program.h"
 #include "platform/PlatformHost.h"
-#include "screen/AquireEvents.h"
-#include "screen/AquireScreen.h"
 #include "support/PseudoTerminal.h"
 #include "support/QuietHost.h"
 
@@ -41,6 +42,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(m_folder.empty());
         m_program.configuration.lines = ConfigurationTemplate();
+        AttachWindows(m_program);
         BuildAquireScreen(m_program.screens.frmAquire);
         InstallAquireHandlers(m_program.screens.frmAquire);
         AutoreadBox(m_program).checked = false;

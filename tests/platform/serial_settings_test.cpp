@@ -1,6 +1,6 @@
-#include "platform/SerialSettings.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/SerialSettings.h"
 
 namespace tavo {
 namespace {

@@ -1,11 +1,11 @@
-#include "sim/ReadingGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "sim/ReadingGenerator.h"
 
 namespace tavo::sim {
 namespace {

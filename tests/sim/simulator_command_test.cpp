@@ -1,6 +1,6 @@
-#include "sim/SimulatorCommand.h"
-
 #include <gtest/gtest.h>
+
+#include "sim/SimulatorCommand.h"
 
 namespace tavo::sim {
 namespace {

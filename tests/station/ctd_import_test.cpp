@@ -2,7 +2,7 @@
 
 #include "common/Text.h"
 #include "config/ConfigurationTemplate.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
 #include "station/CtdImport.h"
 #include "support/FakeHost.h"
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "app/AcquisitionScreen.h"
 #include "app/Login.h"
 #include "config/ConfigurationTemplate.h"
-#include "screen/AcquisitionScreen.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
 #include "station/LoadStation.h"
 #include "station/StandardReads.h"
 #include "station/StationFiles.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
 #include "station/StationRows.h"
 #include "support/FakeHost.h"
 

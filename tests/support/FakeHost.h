@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/Program.h"
+#include "app/Windows.h"
 #include "common/Host.h"
 #include "common/TextFiles.h"
+#include "model/Program.h"
 
 namespace tavo::test {
 
@@ -122,6 +123,8 @@ public:
 
 // A program on a fake host in a fresh home.
 struct TestProgram {
+    TestProgram() { AttachWindows(program); }
+
     TempHome home;
     FakeHost host;
     Program program{host, home.Files()};

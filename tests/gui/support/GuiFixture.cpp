@@ -13,10 +13,10 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/Program.h"
 #include "gui/GuiHost.h"
 #include "gui/QtText.h"
 #include "gui/ScreenView.h"
+#include "model/Program.h"
 
 namespace tavo::testing {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QWidget>
+
 #include <functional>
 #include <memory>
 #include <string>

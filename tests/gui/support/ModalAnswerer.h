@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
 #include <deque>
 #include <string>
 #include <vector>

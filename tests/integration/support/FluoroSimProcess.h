@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QStringList>
+
 #include <string>
 
 namespace tavo::testing {

@@ -3,16 +3,18 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+
 #include <system_error>
 #include <vector>
 
-#include "app/Events.h"
 #include "app/Login.h"
 #include "app/MainMenu.h"
+#include "app/Windows.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationTemplate.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/Events.h"
 
 namespace tavo::testing {
 namespace {
@@ -83,6 +85,7 @@ ProgramAtStation::ProgramAtStation(const StationSetup& setup)
     : host(HomeMapper(setup.home), setup.serialDevice),
       program(host, TextFiles(HomeMapper(setup.home))),
       m_setup(setup) {
+    AttachWindows(program);
     host.Attach(program);
 }
 

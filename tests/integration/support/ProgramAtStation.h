@@ -5,7 +5,7 @@
 #include <string>
 
 #include "QuietHost.h"
-#include "app/Program.h"
+#include "model/Program.h"
 
 namespace tavo::testing {
 

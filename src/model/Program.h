@@ -1,0 +1,104 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/DateTime.h"
+#include "common/Host.h"
+#include "common/TextFiles.h"
+#include "model/Configuration.h"
+#include "model/ReaderState.h"
+#include "model/RunState.h"
+#include "model/Screen.h"
+#include "model/StationTable.h"
+#include "model/StripChartData.h"
+#include "model/WindowRequests.h"
+
+namespace tavo {
+
+// The station being worked on: its table, records, counters and file names.
+struct StationState {
+    StationTable table;
+    StationRecords records;
+    short CurrentRow = 1;
+    short SampleCount = 0;
+    short VialCounter = 0;
+    std::string ProcNumber;  // three digits once the acquisition screen is set up
+
+    std::string BaseFilePath;
+    std::string ReadingLog;
+    std::string ReadingLogBackup;
+    std::string ReportPath;
+    std::string ChldbPath;
+    std::string BackupResultLog;
+
+    std::string CastType;                     // from the CTD header
+    std::optional<DateTime> FiltrationStamp;  // last bottle mark plus one hour
+};
+
+// Values taken from the configuration at start-up and when the acquisition screen opens.
+struct SharedValues {
+    std::string DataPath;
+    std::string CruiseCode;
+    std::string ShipName;
+    std::string BackupDir;
+    std::string FluorPrefix;
+    std::string LowCoproId;
+    std::string HighCoproId;
+    std::string FiltrationDate;
+    std::string FiltrationTime;
+    std::string TubeNum;  // the main menu's copy of its last-tube box
+    bool VialNumberEdited = false;
+    bool ProcNumberEdited = false;
+    bool SampleNumberEdited = false;
+    bool LoginSucceeded = false;
+    bool CruiseChange = false;
+};
+
+// Every window of the program as data. A window that is not built yet has no controls.
+struct Screens {
+    Screens();
+
+    Screen FrmMain;
+    Screen frmEditCFG;
+    Screen frmLogin;
+    Screen frmAquire;
+    Screen frmWhatsNext;
+    Screen frmChangeStep;
+    Screen frmRemarks;
+    Screen frmCreateBase;
+    Screen frmRecalc;
+
+    Screen* ByName(std::string_view name);
+};
+
+// The whole program's state, owned by main and handed to every handler.
+struct Program {
+    Program(Host& host, TextFiles files) : host(host), files(std::move(files)) {}
+
+    Host& host;
+    TextFiles files;
+    Configuration configuration;
+    SharedValues shared;
+    StationState station;
+    ReaderState reader;
+    RunState run;
+    StripChartData chart;  // drawn in the step colour (acquisition/StripChart.h)
+    Screens screens;
+    WindowRequests windows;
+
+    int modalDepth = 0;  // message boxes open: no pass of the reading loop runs meanwhile
+    bool ended = false;  // the program has asked to quit
+    int exitCode = 0;
+};
+
+// A modal question through the host; the reading loop waits while it is open.
+Answer Ask(Program& program, const std::string& text, const std::string& title, Buttons buttons, Icon icon);
+std::string AskForFile(Program& program, const std::string& filter, const std::string& folder);
+
+void ShowForm(Program& program, Screen& screen);
+void HideForm(Program& program, Screen& screen);
+// Closes every open file (none stay open) and ends the program.
+void EndProgram(Program& program, int exitCode = 0);
+
+}  // namespace tavo

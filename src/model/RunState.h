@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "model/Screen.h"
+
+namespace tavo {
+
+inline constexpr Rgb kGreen{0, 255, 0};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kMagenta{255, 0, 255};
+
+// The measurement sequence's state besides the step, which is the caption of the action button.
+struct RunState {
+    std::string RunMode = "BLANK";
+    bool AwaitingRa = false;
+    float SavedRb = 0.0f;
+    float SavedRa = 0.0f;
+    std::string RunBlank;
+    std::string EndBlankValue;
+    Rgb ChartColour = kMagenta;
+    bool LabOrCalRun = false;
+    bool RaAboveRbAllowed = false;
+    std::string LogStamp;
+    int logIntervalMs = 1000;
+    bool paused = false;         // "&Pause" pressed: passes do nothing until "&Resume"
+    int selectedModeOption = 0;  // the mode option selected before the analyst's latest click
+};
+
+}  // namespace tavo

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace tavo {
+
+struct Program;
+
+inline constexpr int kWhatsNextPrintSave = 5;  // the What's Next choice "Print/Save"
+
+// Windows that the subsystems open without knowing the window code: the windows layer attaches
+// its openers at start (AttachWindows); a request with nothing attached does nothing.
+struct WindowRequests {
+    void (*whatsNext)(Program&) = nullptr;
+    void (*whatsNextChoice)(Program&, int) = nullptr;
+    void (*createBase)(Program&) = nullptr;
+    void (*recalcDialog)(Program&) = nullptr;
+};
+
+// Shows the What's Next dialog without waiting for it.
+void RequestWhatsNext(Program& program);
+// Selects one of the What's Next choices (0 "&Next Station" .. 6 "Quit").
+void RequestWhatsNextChoice(Program& program, int index);
+// Opens the base-file creation form.
+void RequestCreateBase(Program& program);
+// Shows the recalculate-or-reload dialog.
+void RequestRecalcDialog(Program& program);
+
+}  // namespace tavo

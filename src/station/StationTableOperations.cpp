@@ -1,0 +1,81 @@
+#include "station/StationTableOperations.h"
+
+#include <algorithm>
+
+#include "model/AquireScreen.h"
+
+namespace tavo {
+namespace {
+
+constexpr std::string_view kStepWhatsNext = "What's Next";
+
+}  // namespace
+
+bool GridCellBold(int row, int column) {
+    return row == 0 && column >= 0 && column < kTableColumns;
+}
+
+std::optional<Rgb> GridCellBackground(int row, int column) {
+    if (row < kGridFixedRows || row >= kTableRows || column < 0 || column >= kTableColumns)
+        return std::nullopt;
+    if (column == kColRb || column == kColRa) return std::nullopt;
+    return kGridShade;
+}
+
+void SetUpGrid(Program& program) {
+    StationTable& table = program.station.table;
+    for (int column = 0; column < kTableColumns; ++column)
+        table.SetCell(0, column, kColumnTitles[static_cast<std::size_t>(column)]);
+}
+
+bool WriteCell(Program& program, int row, int column, std::string_view text) {
+    StationTable& table = program.station.table;
+    if (!table.SetCell(row, column, text)) return false;
+    table.SetCurrentCell(row, column);
+    return true;
+}
+
+std::string RecordLine(const Program& program, int row, int lastField) {
+    const StationRecords& records = program.station.records;
+    std::string line;
+    for (int field = 0; field <= lastField && field < kRecordFields; ++field) {
+        if (field > 0) line += ',';
+        line += records.Field(row + 4, field);
+    }
+    return line;
+}
+
+int LastSavedRow(Program& program) {
+    const std::string& step = RunStep(program);
+    const int current = program.station.CurrentRow;
+    return (step == kStepStart || step == kStepWhatsNext) ? current : current - 1;
+}
+
+void ClearStation(Program& program) {
+    program.station.records.Clear();
+    StationTable& table = program.station.table;
+    for (int row = 1; row < kTableRows; ++row)
+        for (int column = 0; column < kTableColumns; ++column) table.SetCell(row, column, "");
+}
+
+void RenumberVials(Program& program, int firstRow, int firstNumber) {
+    StationState& station = program.station;
+    int number = firstNumber;
+    const int lastRow = std::min<int>(station.SampleCount, kMaxSamples);
+    for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
+        WriteCell(program, row, kColVial, std::to_string(number));
+        if (row < lastRow) ++number;
+    }
+    station.VialCounter = static_cast<short>(number);
+}
+
+void RenumberSamples(Program& program, int firstNumber) {
+    int number = firstNumber;
+    const int lastRow = std::min<int>(program.station.SampleCount, kMaxSamples);
+    for (int row = 1; row <= lastRow; ++row) {
+        WriteCell(program, row, kColSample, std::to_string(number));
+        if (row < lastRow) ++number;
+    }
+}
+
+}  // namespace tavo

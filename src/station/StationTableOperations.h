@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/Program.h"
+
+namespace tavo {
+
+// The look of the grid `datalog`: one fixed title row, no fixed column, widths in twips
+// (0: the grid's default), bold titles, grey sample cells except Rb and Ra.
+inline constexpr int kGridFixedRows = 1;
+inline constexpr int kGridFixedColumns = 0;
+inline constexpr std::array<int, kTableColumns> kGridColumnTwips = {400, 400, 500, 700, 700, 700, 700,
+                                                                    700, 500, 500, 500, 600, 0,   0};
+inline constexpr Rgb kGridShade{0xE0, 0xE0, 0xE0};
+bool GridCellBold(int row, int column);
+// The background of a cell; none for the grid's default background.
+std::optional<Rgb> GridCellBackground(int row, int column);
+
+// Builds the grid view: the column titles in row 0. Cell texts of the sample rows stay.
+void SetUpGrid(Program& program);
+
+// Writes a cell as the program does: the cell written becomes the current cell.
+// Out-of-range addresses are refused (false) and change nothing.
+bool WriteCell(Program& program, int row, int column, std::string_view text);
+
+// Record fields 0..lastField of record row row + 4 joined with ",".
+std::string RecordLine(const Program& program, int row, int lastField);
+
+// The sample whose Ra was saved last: CurrentRow at "&Start" and "What's Next", else CurrentRow - 1.
+int LastSavedRow(Program& program);
+
+// Empties every record field and every sample cell; the title row stays.
+void ClearStation(Program& program);
+
+// firstNumber, firstNumber + 1, ... into V# of rows firstRow..SampleCount; VialCounter ends at the
+// number written last (firstNumber when no row is written).
+void RenumberVials(Program& program, int firstRow, int firstNumber);
+// firstNumber, firstNumber + 1, ... into S# of rows 1..SampleCount.
+void RenumberSamples(Program& program, int firstNumber);
+
+}  // namespace tavo
