@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "common/Text.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
 
 namespace tavo {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "output/RowTexts.h"
 
 namespace tavo {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "screen/StationTable.h"
+#include "model/StationTable.h"
 
 namespace tavo {
 

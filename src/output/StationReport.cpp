@@ -3,7 +3,7 @@
 #include "common/Text.h"
 #include "output/HtmlText.h"
 #include "output/ResultLog.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
 
 namespace tavo {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "output/RowTexts.h"
 #include "output/StationProfile.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "output/RowTexts.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
 #include "support/FakeHost.h"
 
 namespace tavo::test {
