@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "acquisition/RunSteps.h"
-#include "screen/AquireScreen.h"
+#include "model/RunSteps.h"
+#include "model/AquireScreen.h"
 
 namespace tavo {
 namespace {

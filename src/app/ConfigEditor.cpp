@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "common/Text.h"
-#include "config/Configuration.h"
+#include "model/Configuration.h"
 #include "config/ConfigurationFile.h"
-#include "screen/AcquisitionScreen.h"
-#include "screen/AquireEvents.h"
-#include "screen/AquireScreen.h"
+#include "app/AcquisitionScreen.h"
+#include "app/AquireEvents.h"
+#include "model/AquireScreen.h"
 
 namespace tavo {
 namespace {

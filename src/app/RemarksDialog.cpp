@@ -1,7 +1,7 @@
 #include "app/RemarksDialog.h"
 
 #include "common/Text.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
 
 namespace tavo {
 namespace {

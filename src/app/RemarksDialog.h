@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Program.h"
+#include "model/Program.h"
 
 namespace tavo {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/run_fixture.h"
-#include "app/Events.h"
+#include "model/Events.h"
 
 namespace tavo {
 namespace {

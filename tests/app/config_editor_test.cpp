@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Events.h"
+#include "model/Events.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationTemplate.h"
 #include "support/FakeHost.h"

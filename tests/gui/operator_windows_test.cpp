@@ -11,9 +11,9 @@
 
 #include "app/ChangeStepDialog.h"
 #include "app/ConfigEditor.h"
-#include "app/Program.h"
+#include "model/Program.h"
 #include "app/RemarksDialog.h"
-#include "config/Configuration.h"
+#include "model/Configuration.h"
 #include "gui/GuiHost.h"
 #include "support/GuiFixture.h"
 
