@@ -212,7 +212,7 @@ void ScreenView::CreateWidget(ControlView& view, const Control& control, QWidget
             view.widget = new ChartCanvas(m_program, m_host.ChartSurface(), body);
             break;
         case ControlKind::Grid:
-            view.widget = new StationGrid(m_program.station.table, body);
+            view.widget = new StationGrid(m_program, body);
             break;
         case ControlKind::MenuItem:
             view.action = new QAction(body);

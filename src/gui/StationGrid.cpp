@@ -2,16 +2,19 @@
 
 #include <QFont>
 #include <QHeaderView>
-
+#include <QPainter>
+#include <algorithm>
 #include <cctype>
 
 #include "gui/QtText.h"
+#include "model/Program.h"
 #include "station/StationTableOperations.h"
 
 namespace tavo {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
+constexpr int kMarkPen = 2;         // pixels
 
 bool LooksNumeric(const std::string& text) {
     return !text.empty() &&
@@ -72,8 +75,8 @@ void StationTableModel::Refresh() {
     }
 }
 
-StationGrid::StationGrid(StationTable& table, QWidget* parent)
-    : QTableView(parent), m_table(table), m_model(table, this) {
+StationGrid::StationGrid(const Program& program, QWidget* parent)
+    : QTableView(parent), m_program(program), m_table(program.station.table), m_model(m_table, this) {
     setModel(&m_model);
     // The grid's small type, so four decimals fit the narrow columns; a longer text is cut, not elided.
     QFont small = font();
@@ -109,21 +112,64 @@ StationGrid::StationGrid(StationTable& table, QWidget* parent)
     Refresh();
 }
 
+QColor StationGrid::MarkColour() {
+    return QColor(0, 0, 0x80);  // the dark blue of the average reading's text
+}
+
+std::string StationGrid::Step() const {
+    const Control* action = m_program.screens.frmAquire.Find("Command1");
+    return action ? action->text : std::string();
+}
+
 void StationGrid::Refresh() {
     m_model.Refresh();
-    if (m_table.currentRow == m_shownRow && m_table.currentColumn == m_shownColumn) return;
+    const bool cellMoved = m_table.currentRow != m_shownRow || m_table.currentColumn != m_shownColumn;
+    if (cellMoved) ShowCurrentCell();
+    const int row = m_program.station.CurrentRow;
+    const int marked = row >= 1 && row < kTableRows ? row : -1;
+    std::string step = Step();
+    if (!cellMoved && marked == m_markedRow && step == m_markedStep) return;
+    if (marked != m_markedRow) viewport()->update();
+    m_markedRow = marked;
+    m_markedStep = std::move(step);
+    ScrollToMarkedRow();
+}
+
+// The program's current cell, selected without scrolling to it: the row being read decides what shows.
+void StationGrid::ShowCurrentCell() {
     m_shownRow = m_table.currentRow;
     m_shownColumn = m_table.currentColumn;
     m_syncing = true;
+    const bool autoScrolling = hasAutoScroll();
+    setAutoScroll(false);
     const QModelIndex current = m_model.index(m_shownRow - 1, m_shownColumn);
     if (current.isValid()) {
         setCurrentIndex(current);
-        scrollTo(current);
     } else {
         selectionModel()->clearCurrentIndex();
         clearSelection();
     }
+    setAutoScroll(autoScrolling);
     m_syncing = false;
+}
+
+void StationGrid::ScrollToMarkedRow() {
+    if (m_markedRow < 1) return;
+    const int column = std::max(0, columnAt(0));  // keeps the side-to-side position
+    scrollTo(m_model.index(m_markedRow - 1, column), QAbstractItemView::EnsureVisible);
+}
+
+void StationGrid::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (m_markedRow < 1) return;
+    const QRect row = visualRect(m_model.index(m_markedRow - 1, 0))
+                          .united(visualRect(m_model.index(m_markedRow - 1, kTableColumns - 1)));
+    if (!row.intersects(viewport()->rect())) return;
+    // A frame on the row's edges: the cells keep their colours and texts.
+    QPainter painter(viewport());
+    painter.setPen(QPen(MarkColour(), kMarkPen));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(row.adjusted(kMarkPen / 2, kMarkPen / 2, -kMarkPen / 2, -kMarkPen / 2));
 }
 
 }  // namespace tavo
