@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth socat fonts-dejavu-core
+    chromium poppler-utils fonts-liberation
     dpkg-dev desktop-file-utils
 )
 

@@ -157,6 +157,19 @@ bool GuiHost::SelectPrinter() {
     return m_printout.Select(DialogParent());
 }
 
+void GuiHost::PrintLine(const std::string& line) {
+    m_printout.PrintLine(line);
+    if (!m_printout.TakeFirstFileNotice()) return;
+    // Once a run: the pages of every later printout go the same way, beside their reports.
+    const ModalScope modal(AttachedProgram());
+    const std::string file = FromQt(m_printout.DocumentFile());
+    MessageBox(Printout::PrinterInstalled()
+                   ? "The printed station log is kept as a PDF file beside the report:\r\n" + file
+                   : "No printer is installed: the printed station log is kept as a PDF file beside the "
+                     "report:\r\n" + file,
+               "Printer", Buttons::OK, Icon::None);
+}
+
 void GuiHost::Pause(int ms) {
     // Show the saved value first, then hold input and timers for the whole pause.
     RefreshAll();

@@ -29,8 +29,9 @@ public:
     std::string OpenFileDialog(const std::string& filter, const std::string& folder) override;
     bool SelectPrinter() override;
     void PrinterFont(const std::string& name, int size) override { m_printout.SetFont(name, size); }
-    void PrintLine(const std::string& line) override { m_printout.PrintLine(line); }
+    void PrintLine(const std::string& line) override;
     void EndDocument() override { m_printout.EndDocument(); }
+    void PrinterFile(const std::string& pdfPath) override { m_printout.SetFile(pdfPath); }
     void Pause(int ms) override;
     void ShowWindow(const std::string& form) override;
     void HideWindow(const std::string& form) override;
