@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
-#include "screen/AquireScreen.h"
-#include "screen/StationTable.h"
+#include "model/Program.h"
+#include "model/AquireScreen.h"
+#include "model/StationTable.h"
 
 namespace tavo::testing {
 
