@@ -134,9 +134,9 @@ void SetUpAcquisitionScreen(Program& program) {
     ShowLogin(program);
 }
 
-void OpenAcquisitionScreen(Program& program) {
+void OpenAcquisitionScreen(Program& program, bool keepMenu) {
     Screen& screen = program.screens.frmAquire;
-    if (program.screens.FrmMain.visible) HideForm(program, program.screens.FrmMain);
+    if (!keepMenu && program.screens.FrmMain.visible) HideForm(program, program.screens.FrmMain);
     if (!screen.loaded || screen.controls.empty()) {
         BuildAquireScreen(screen);
         InstallAquireHandlers(screen);

@@ -12,7 +12,8 @@ inline constexpr std::string_view kReadmeLine =
 inline constexpr int kMaxInitials = 14;
 
 // "Run Samples": loads the acquisition screen, runs its set-up and shows the operator login.
-void OpenAcquisitionScreen(Program& program);
+// The main menu is hidden unless keepMenu (the configuration editor's "Cancel/Menu").
+void OpenAcquisitionScreen(Program& program, bool keepMenu = false);
 
 // The set-up of the open acquisition screen, in its fixed order; the program reset runs it again.
 // Ends by showing the operator login without waiting for it.

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "model/RunSteps.h"
 #include "model/AquireScreen.h"
+#include "model/RunSteps.h"
 
 namespace tavo {
 namespace {

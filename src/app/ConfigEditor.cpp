@@ -3,12 +3,10 @@
 #include <array>
 #include <optional>
 
-#include "common/Text.h"
-#include "model/Configuration.h"
-#include "config/ConfigurationFile.h"
 #include "app/AcquisitionScreen.h"
-#include "app/AquireEvents.h"
-#include "model/AquireScreen.h"
+#include "common/Text.h"
+#include "config/ConfigurationFile.h"
+#include "model/Configuration.h"
 
 namespace tavo {
 namespace {
@@ -280,13 +278,7 @@ void CancelConfigEditor(Program& program) {
     Screen& editor = Editor(program);
     HideForm(program, editor);
     editor.loaded = false;
-    Screen& screen = program.screens.frmAquire;
-    // The main menu stays open behind the acquisition screen.
-    if (!screen.loaded || screen.controls.empty()) {
-        BuildAquireScreen(screen);
-        InstallAquireHandlers(screen);
-    }
-    SetUpAcquisitionScreen(program);
+    OpenAcquisitionScreen(program, true);  // the main menu stays open behind it
 }
 
 void QuitFromConfigEditor(Program& program) {

@@ -4,15 +4,12 @@
 #include <string>
 
 #include "app/AcquisitionScreen.h"
+#include "app/ConfigEditor.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
 
 namespace tavo {
 namespace {
-
-constexpr std::string_view kConfigEditorMissing =
-    "The configuration editor is not available in this version.";
-constexpr std::string_view kEditCfgTitle = "Edit tavo.cfg";
 
 struct BoxSpec {
     const char* label;
@@ -85,9 +82,7 @@ void OnClick(Program& program, Control& control) {
         case kButtonRunSamples:
             return RunSamples(program);
         case kButtonEditCfg:
-            Ask(program, std::string(kConfigEditorMissing), std::string(kEditCfgTitle), Buttons::OK,
-                Icon::None);
-            return;
+            return OpenConfigEditor(program);
         case kButtonViewChl:
             return ViewChlFile(program);
         case kButtonViewBlanks:

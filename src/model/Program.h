@@ -53,6 +53,7 @@ struct SharedValues {
     bool SampleNumberEdited = false;
     bool LoginSucceeded = false;
     bool CruiseChange = false;
+    std::string headerTextBeforeEdit;  // a header field's text when the analyst clicked into it
 };
 
 // Every window of the program as data. A window that is not built yet has no controls.

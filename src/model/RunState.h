@@ -25,6 +25,7 @@ struct RunState {
     std::string LogStamp;
     int logIntervalMs = 1000;
     bool paused = false;         // "&Pause" pressed: passes do nothing until "&Resume"
+    std::string pausedInstruction;  // the instruction shown when the pause began
     int selectedModeOption = 0;  // the mode option selected before the analyst's latest click
 };
 

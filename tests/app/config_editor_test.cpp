@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "model/Events.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationTemplate.h"
+#include "model/Events.h"
 #include "support/FakeHost.h"
 
 namespace tavo {

@@ -1,0 +1,167 @@
+#include "app/FunctionKeys.h"
+
+#include <array>
+
+#include "acquisition/ModeOptions.h"
+#include "app/AcquisitionScreen.h"
+#include "app/ChangeStepDialog.h"
+#include "app/RemarksDialog.h"
+#include "app/ReplaceReading.h"
+#include "app/RunButtons.h"
+#include "common/NumberOf.h"
+#include "model/AquireScreen.h"
+#include "model/RunSteps.h"
+#include "output/PigmentCalculation.h"
+#include "station/StationTableOperations.h"
+
+namespace tavo {
+namespace {
+
+constexpr int kSamplesOption = 3;
+
+// Until the station save is built the analyst hears that nothing was saved.
+bool SaveStationPending(Program& program) {
+    Ask(program,
+        "Saving the station is not available in this version yet: nothing was saved. The readings stay in "
+        "the table and in the reading logs.",
+        std::string(kSaveTitle), Buttons::OK, Icon::Warning);
+    return false;
+}
+
+bool AskedYes(Program& program, std::string_view text, std::string_view title, Buttons buttons, Icon icon) {
+    return Ask(program, std::string(text), std::string(title), buttons, icon) == Answer::Yes;
+}
+
+void AllowRaAboveRb(Program& program) {
+    if (!AskedYes(program, "Do you want to allow Ra > Rb?", "Override?", Buttons::YesNoCancel, Icon::None))
+        return;
+    if (SelectedModeOption(program) != kSamplesOption || RunStep(program) != kStepAcidified) return;
+    const float average = static_cast<float>(NumberOf(program.screens.frmAquire.At("txtReading").text));
+    if (average > program.run.SavedRb) {
+        RunStep(program) = std::string(kStepReadingRa);
+        program.run.RaAboveRbAllowed = true;
+    }
+    SetInstruction(program, "Manual overide; Ra is higher than Rb but who cares.");
+}
+
+void AskChangeStep(Program& program) {
+    if (AskedYes(program, "Do you want to reset the current process to another? Y/N", "Change step?",
+                 Buttons::YesNo, Icon::Critical))
+        OpenChangeStep(program);
+}
+
+void Recalculate(Program& program) {
+    if (!AskedYes(program, "Recalculate all values? Y/N", "Recalculate?", Buttons::YesNo, Icon::Critical))
+        return;
+    const std::string& mode = program.run.RunMode;
+    if (mode == kModeReload || mode == kModeBlank)
+        RecalculateStation(program);
+    else
+        ComputeSampleRow(program);
+}
+
+void Restart(Program& program) {
+    if (!AskedYes(program, "Restart? Y/N", "Do you want to start over?", Buttons::YesNo, Icon::Critical))
+        return;
+    RunStep(program) = std::string(kStepLoadBlank);
+    program.reader.ReadCount = 0;
+    program.run.ChartColour = kMagenta;
+    ModeOption(program, 0).text = std::string(kOptionBeginBlank);
+    SelectModeOption(program, 0);
+}
+
+// The windows that belong to the run being reset go with it.
+void CloseRunWindows(Program& program) {
+    Screens& screens = program.screens;
+    for (Screen* screen :
+         {&screens.frmChangeStep, &screens.frmRemarks, &screens.frmWhatsNext, &screens.frmRecalc})
+        if (screen->visible) HideForm(program, *screen);
+    screens.frmChangeStep.loaded = false;
+}
+
+}  // namespace
+
+void SaveDatalog(Program& program) {
+    if (!AskedYes(program, kSaveQuestion, kSaveTitle, Buttons::YesNoCancel, Icon::None)) return;
+    if (!SaveStationPending(program)) return;
+    program.run.RunMode = std::string(kModeBlank);
+    SelectModeOption(program, 0);
+    program.screens.frmAquire.At("txtStats", 0).text.clear();
+    RunStep(program) = std::string(kStepLoadBlank);
+    SetInstruction(program, "Load Blank then press <spacebar> or click [Start] when stable");
+    SetActionToolTip(program, "Load Blank then click here when stable");
+}
+
+void ResetProgram(Program& program) {
+    if (!AskedYes(program, kResetQuestion, kResetTitle, Buttons::YesNo, Icon::None)) return;
+    RunStep(program) = std::string(kStepStart);
+    program.run.RunMode = std::string(kModeBlank);
+    ClearStation(program);
+    program.run.AwaitingRa = false;
+    // Nothing of the old run goes on behind the login: no pause, no timed lines, the port closed.
+    EndPause(program);
+    program.reader.loopRunning = false;
+    program.host.StopLogTimer();
+    program.host.CloseSerial();
+    CloseRunWindows(program);
+    SetUpAcquisitionScreen(program);
+}
+
+void SpaceBar(Program& program) {
+    std::string& step = RunStep(program);
+    if (step == "S&tandby") {
+        step = std::string(kStepStart);
+        return;
+    }
+    if (step != kStepStart) return;
+    const std::string low = LoadCoproStep(program.shared.LowCoproId);
+    struct Load {
+        std::string step;
+        std::string toolTip;
+        std::string instruction;
+    };
+    const std::array<Load, 5> loads = {{
+        {"Load Blank", "Load Blank then click here when stable",
+         "Load the blank and click [Start] or press <Spacebar>."},
+        {"Load Low Standard", "Load Standard then click here when stable",
+         "Load the Standard and click [Start] or press <Spacebar>."},
+        {low, low + " then click here when stable", low + " and click [Start] or press <Spacebar>."},
+        {"Load Sample", "Load Sample then click here when stable",
+         "Load the Sample and click [Start] or press <Spacebar>."},
+        {"&Start", "Click to Start", "Click [Start] or press <Spacebar>."},
+    }};
+    const int option = SelectedModeOption(program);
+    const Load& load = loads[static_cast<std::size_t>(option < 0 ? 4 : option)];
+    step = load.step;
+    SetActionToolTip(program, load.toolTip);
+    SetInstruction(program, load.instruction);
+}
+
+bool FunctionKey(Program& program, const std::string& key) {
+    if (key == "F1") {
+        Ask(program, std::string(kHelpText), "", Buttons::OK, Icon::None);
+    } else if (key == "F2") {
+        SaveDatalog(program);
+    } else if (key == "F3") {
+        AllowRaAboveRb(program);
+    } else if (key == "F4") {
+        AskChangeStep(program);
+    } else if (key == "F5") {
+        ReplaceLastRecorded(program, program.reader.LastRawText);
+    } else if (key == "F6") {
+        Recalculate(program);
+    } else if (key == "F7") {
+        ReplaceLastRecorded(program, program.screens.frmAquire.At("txtReading").text);
+    } else if (key == "F8") {
+        Restart(program);
+    } else if (key == "F9") {
+        OpenRemarks(program);
+    } else if (key == "F10") {
+        ResetProgram(program);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavo

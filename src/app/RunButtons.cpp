@@ -1,0 +1,160 @@
+#include "app/RunButtons.h"
+
+#include <array>
+#include <optional>
+
+#include "acquisition/ReadingLog.h"
+#include "app/WhatsNextDialog.h"
+#include "common/NumberOf.h"
+#include "model/AquireScreen.h"
+#include "model/Events.h"
+#include "model/RunSteps.h"
+#include "station/StationTableOperations.h"
+
+namespace tavo {
+namespace {
+
+constexpr std::string_view kSkippedReading = "-99.000";
+constexpr std::string_view kSkippedBox = "-99.00";
+constexpr int kRbField = 7;
+constexpr int kRaField = 8;
+constexpr int kSkipLineLastField = 8;
+
+Control& PauseButton(Program& program) {
+    return program.screens.frmAquire.At("cmdPause");
+}
+
+void FocusAction(Program& program) {
+    EnterControl(program, program.screens.frmAquire, Command1(program));
+}
+
+struct BackStep {
+    std::string after;
+    Rgb colour;
+    bool clearAwaitingRa = false;
+};
+
+std::optional<BackStep> BackStepOf(const Program& program, const std::string& step) {
+    const std::string& low = program.shared.LowCoproId;
+    const std::string& high = program.shared.HighCoproId;
+    const std::string station(kStepLoadStationSample);
+    const std::string reading(kStepReadingSample);
+    if (step == kStepReadingSample || step == "Reading Rb") return BackStep{station, kMagenta};
+    if (step == kStepSaveRb) return BackStep{reading, kGreen};
+    if (step == kStepAcidify || step == kStepAcidified) return BackStep{reading, kGreen, true};
+    if (step == kStepReadingRa) return BackStep{std::string(kStepAcidify), kBlue};
+    if (step == kStepSaveRa) return BackStep{std::string(kStepReadingRa), kBlue};
+    if (step == kStepReadingBeginBlank) return BackStep{std::string(kStepLoadBlank), kMagenta};
+    if (step == ReadingCoproStep(low)) return BackStep{LoadCoproStep(low), kMagenta};
+    if (step == ReadingCoproStep(high)) return BackStep{LoadCoproStep(high), kMagenta};
+    if (step == LoadCoproStep(low)) return BackStep{std::string(kStepLoadBlank), kMagenta};
+    if (step == LoadCoproStep(high)) return BackStep{LoadCoproStep(low), kMagenta};
+    return std::nullopt;
+}
+
+void SetBoxes(Program& program, std::initializer_list<int> boxes) {
+    for (int box : boxes) BlankBox(program, box).text = std::string(kSkippedBox);
+}
+
+void SkipSample(Program& program) {
+    StationState& station = program.station;
+    const int row = station.CurrentRow;
+    if (station.table.Cell(row, kColRb).empty()) WriteCell(program, row, kColRb, kSkippedReading);
+    station.records.SetField(row + 4, kRbField, station.table.Cell(row, kColRb));
+    WriteCell(program, row, kColRa, kSkippedReading);
+    station.records.SetField(row + 4, kRaField, station.table.Cell(row, kColRa));
+    ReaderState& reader = program.reader;
+    reader.RunningMean = 0.0f;
+    reader.ReadCount = 0;
+    reader.RingIndex = 0;
+    program.screens.frmAquire.At("txtStats", 0).text.clear();
+    program.run.ChartColour = kRed;
+    AppendToReadingLogs(program, RecordLine(program, row, kSkipLineLastField), kSkippedMark);
+    // The skipped sample used no vial: the next one takes its number.
+    const int vial = static_cast<int>(WholeNumberOf(station.table.Cell(row, kColVial)));
+    if (station.CurrentRow < station.SampleCount) {
+        ++station.CurrentRow;
+        RunStep(program) = std::string(kStepLoadNextSample);
+    } else {
+        RunStep(program) = std::string(kStepWhatsNext);
+        OpenWhatsNext(program);
+    }
+    RenumberVials(program, station.CurrentRow, vial);
+}
+
+void SkipCopro(Program& program) {
+    const std::string& step = RunStep(program);
+    if (step == LoadCoproStep(program.shared.LowCoproId)) {
+        SetBoxes(program, {6, 7});
+        RunStep(program) = LoadCoproStep(program.shared.HighCoproId);
+    } else if (step == LoadCoproStep(program.shared.HighCoproId)) {
+        SetBoxes(program, {8, 9});
+        RunStep(program) = std::string(kStepLoadStationSample);
+        program.run.RunMode = std::string(kModeSample);
+    } else {
+        // A copro being read: what follows is read as a sample; the reading goes on.
+        program.run.RunMode = std::string(kModeSample);
+    }
+}
+
+}  // namespace
+
+void PauseOrResume(Program& program) {
+    Control& button = PauseButton(program);
+    if (button.text == kStepPause) {
+        button.text = std::string(kStepResume);
+        button.toolTip = "Click to resume the reading";
+        program.run.pausedInstruction = Instructions(program).text;
+        SetInstruction(program, kPausedInstruction);
+        program.run.paused = true;
+    } else if (button.text == kStepResume) {
+        EndPause(program);
+    }
+}
+
+void EndPause(Program& program) {
+    Control& button = PauseButton(program);
+    if (!program.run.paused && button.text == kStepPause) return;
+    button.text = std::string(kStepPause);
+    button.toolTip = "Click to pause the sample reading";
+    SetInstruction(program, program.run.pausedInstruction);
+    program.run.paused = false;
+}
+
+void StepBack(Program& program) {
+    if (const auto back = BackStepOf(program, RunStep(program))) {
+        RunStep(program) = back->after;
+        program.run.ChartColour = back->colour;
+        if (back->clearAwaitingRa) program.run.AwaitingRa = false;
+    }
+    FocusAction(program);
+}
+
+void SkipCurrent(Program& program) {
+    const std::string mode = program.run.RunMode;
+    if (mode == kModeSample) {
+        SkipSample(program);
+    } else if (mode == kModeBlank) {
+        SetBoxes(program, {0, 1});
+        RunStep(program) = LoadCoproStep(program.shared.LowCoproId);
+        program.run.RunMode = std::string(kModeCopros);
+    } else if (mode == kModeCopros) {
+        SkipCopro(program);
+    } else if (mode == kModeStandard) {
+        SetBoxes(program, {2, 3, 4, 5});
+        RunStep(program) = std::string(kStepLoadStationSample);
+        program.run.RunMode = std::string(kModeSample);
+    }
+    if (!program.ended) FocusAction(program);
+}
+
+void QuitRun(Program& program) {
+    if (Ask(program, std::string(kQuitRunQuestion), std::string(kQuitRunQuestion), Buttons::YesNoCancel,
+            Icon::Critical) != Answer::Yes)
+        return;
+    program.host.CloseSerial();
+    HideForm(program, program.screens.frmAquire);
+    EndProgram(program, 0);
+}
+
+}  // namespace tavo
