@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "gui/GuiApp.h"
 #include "main/DemoHome.h"
@@ -47,6 +48,18 @@ void ReadEnvironment(DemoSettings& settings) {
         settings.intervalMs = std::atoi(interval);
         settings.simulatorArguments = {"--interval", QString::number(settings.intervalMs)};
     }
+}
+
+// Qt wants a private runtime folder and complains at start without one, as under a bare X server
+// (xvfb-run, ssh -X): the demo brings its own, rebuilt with the demo folder.
+void ProvideRuntimeFolder(const fs::path& home) {
+    const char* current = std::getenv("XDG_RUNTIME_DIR");
+    if (current && *current) return;
+    const fs::path folder = home / "runtime";
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (!code) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, code);
+    if (!code) setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
 // The write end of the pipe that carries an ending signal into the event loop: a signal handler
@@ -111,6 +124,7 @@ int RunDemo(int& argc, char** argv, const std::string& homeOption) {
     }
     settings.link = home / kDeviceLink;
     ReadEnvironment(settings);
+    ProvideRuntimeFolder(home);
     std::fprintf(stderr,
                  "tavo: demo folder %s (emptied and rebuilt at every start of the demo)\n"
                  "tavo: the fluorometer is %s on a pseudo-terminal\n%s",

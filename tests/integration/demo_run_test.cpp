@@ -48,6 +48,8 @@ TEST(DemoRun, RunsAWholeStationAndStopsTheSimulator) {
     ASSERT_TRUE(end.exited) << "tavo --demo did not end within " << kPatienceMs / 1000 << " s:\n"
                             << Text(output);
     EXPECT_EQ(end.code, 0) << Text(output);
+    // Without a desktop session's runtime folder the demo brings its own, so Qt does not complain.
+    EXPECT_EQ(Text(output).find("XDG_RUNTIME_DIR"), std::string::npos) << Text(output);
 
     // The result log holds one computed line per sample, bottles 07 to 10.
     const std::vector<std::string> results = Lines(home / "demo" / "backup" / "chl007.prn");

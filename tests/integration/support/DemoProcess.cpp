@@ -25,9 +25,12 @@ constexpr int kEndPatienceMs = 10000;
 DemoProcess::DemoProcess(const std::string& program, const std::filesystem::path& home,
                          const std::filesystem::path& output, int readingIntervalMs) {
     std::vector<std::string> env;
+    // Started as from a bare X session: no runtime folder of the desktop.
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("TAVO_", 0) != 0) env.push_back(text);
+        if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("TAVO_", 0) != 0 &&
+            text.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            env.push_back(text);
     }
     env.insert(env.end(), {"QT_QPA_PLATFORM=offscreen", "TAVO_DEMO_AUTOPLAY=1",
                            "TAVO_DEMO_INTERVAL=" + std::to_string(readingIntervalMs)});
