@@ -329,10 +329,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 // Returns the exit code.
 int RunReplay(InstrumentPort& port, const tavo::sim::ReplayLog& log, double speed) {
     ReplayControl control;
-    std::cerr << kProgram << ": " << log.readings.size() << " readings over "
-              << std::lround(log.lengthSeconds) << " s, replayed in "
-              << std::lround(log.lengthSeconds / speed) << " s; they start when the program opens "
-              << port.Path() << "\n";
+    char pace[96];
+    std::snprintf(pace, sizeof pace, "%zu readings over %.0f s, replayed in %.1f s", log.readings.size(),
+                  log.lengthSeconds, log.lengthSeconds / speed);
+    std::cerr << kProgram << ": " << pace << "; they start when the program opens " << port.Path() << "\n";
     while (!port.ReaderAttached())
         if (!WaitForStop(control, Clock::now() + std::chrono::milliseconds(50))) return 0;
     const auto start = Clock::now();
