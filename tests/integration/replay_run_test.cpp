@@ -14,10 +14,10 @@
 #include "acquisition/MeasurementSequence.h"
 #include "acquisition/ReadingLog.h"
 #include "acquisition/ReadingLoop.h"
-#include "acquisition/RunSteps.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
-#include "screen/AquireScreen.h"
+#include "model/AquireScreen.h"
+#include "model/RunSteps.h"
 #include "support/FluoroSimProcess.h"
 #include "support/ProgramAtStation.h"
 
