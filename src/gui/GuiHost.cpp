@@ -151,7 +151,10 @@ bool GuiHost::SelectPrinter() {
     if (m_quit) return false;
     const ModalScope modal(AttachedProgram());
     if (!Printout::PrinterInstalled()) {
-        MessageBox("No printer is installed on this computer.", "Printer Select", Buttons::OK, Icon::None);
+        MessageBox(
+            "No printer is installed on this computer: the printed station log goes to a PDF file beside the "
+            "report.",
+            "Printer Select", Buttons::OK, Icon::None);
         return false;
     }
     return m_printout.Select(DialogParent());
@@ -160,14 +163,20 @@ bool GuiHost::SelectPrinter() {
 void GuiHost::PrintLine(const std::string& line) {
     m_printout.PrintLine(line);
     if (!m_printout.TakeFirstFileNotice()) return;
-    // Once a run: the pages of every later printout go the same way, beside their reports.
-    const ModalScope modal(AttachedProgram());
-    const std::string file = FromQt(m_printout.DocumentFile());
-    MessageBox(Printout::PrinterInstalled()
-                   ? "The printed station log is kept as a PDF file beside the report:\r\n" + file
-                   : "No printer is installed: the printed station log is kept as a PDF file beside the "
-                     "report:\r\n" + file,
-               "Printer", Buttons::OK, Icon::None);
+    // Told once a run, and without stopping the save: the pages of every later printout go the same way.
+    const QString file = m_printout.DocumentFile();
+    const QString text =
+        Printout::PrinterInstalled()
+            ? "The printed station log is kept as a PDF file beside the report:\n" + file
+            : "No printer is installed: the printed station log is kept as a PDF file beside "
+              "the report:\n" +
+                  file;
+    auto* notice =
+        new QMessageBox(QMessageBox::Information, "Printer", text, QMessageBox::Ok, DialogParent());
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setWindowModality(Qt::NonModal);
+    notice->setTextFormat(Qt::PlainText);
+    notice->show();
 }
 
 void GuiHost::Pause(int ms) {

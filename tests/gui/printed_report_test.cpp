@@ -2,8 +2,10 @@
 // report, the analyst is told once, and the PDF holds the report's lines in a fixed-pitch font, a
 // page break where a page is full. The first page is kept as a picture in the test's output.
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -22,7 +24,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_home.filePath("drives/x/chl")));
         FillReportStation(m_program);
     }
-    void TearDown() override { qunsetenv("TAVO_PRINT_PDF"); }
+    void TearDown() override {
+        qunsetenv("TAVO_PRINT_PDF");
+        for (QMessageBox* notice : Notices()) notice->close();
+    }
 
     // Prints the report of rows 1..rows as a save with the printer online does, and ends the job.
     void PrintStation(int rows) {
@@ -46,6 +51,15 @@ protected:
         return pages;
     }
     static QString Words(const std::string& line) { return QString::fromStdString(line).simplified(); }
+    // The printer notices on the screen.
+    static std::vector<QMessageBox*> Notices() {
+        std::vector<QMessageBox*> notices;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget);
+                box && box->isVisible() && box->windowTitle() == "Printer")
+                notices.push_back(box);
+        return notices;
+    }
 
     QTemporaryDir m_home;
     PathMapper m_mapper{m_home.path().toStdString(), m_home.filePath("drives").toStdString()};
@@ -97,21 +111,23 @@ TEST_F(PrintedReport, GoesToAPdfBesideTheReportInPagesOfAFixedPitchFont) {
     std::cout << "printed page: " << prefix.toStdString() << ".png\n";
 }
 
-TEST_F(PrintedReport, TellsOnceAndKeepsAnEarlierPrintout) {
+TEST_F(PrintedReport, TellsOnceWithoutStoppingTheSaveAndKeepsAnEarlierPrintout) {
     PrintStation(3);
     PrintStation(3);
     EXPECT_TRUE(QFile::exists(DataFile("chl005.pdf")));
     EXPECT_TRUE(QFile::exists(DataFile("chl005-2.pdf")));
-    ASSERT_EQ(m_boxes.Seen().size(), 1u) << m_boxes.Transcript();
-    EXPECT_EQ(m_boxes.Seen()[0].title, "Printer");
-    EXPECT_TRUE(m_boxes.Seen()[0].text.contains(DataFile("chl005.pdf"))) << m_boxes.Transcript();
+    EXPECT_TRUE(m_boxes.Seen().empty()) << "no question stops the save: " << m_boxes.Transcript();
+    const auto notices = Notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0]->text().contains(DataFile("chl005.pdf"))) << notices[0]->text().toStdString();
+    notices[0]->close();
 }
 
 TEST_F(PrintedReport, FolderThatCannotTakeTheFileLosesOnlyThePrintout) {
     m_program.station.ReportPath = "X:\\missing\\chl005.prn";
     PrintStation(3);
     EXPECT_FALSE(QFile::exists(m_home.filePath("drives/x/missing/chl005.pdf")));
-    EXPECT_TRUE(m_boxes.Seen().empty()) << m_boxes.Transcript();
+    EXPECT_TRUE(Notices().empty());
     m_program.station.ReportPath = "X:\\chl\\chl005.prn";
     PrintStation(3);  // the next job prints again
     EXPECT_TRUE(QFile::exists(DataFile("chl005.pdf")));
