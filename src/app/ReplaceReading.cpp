@@ -55,14 +55,16 @@ bool IsReading(std::string_view text) {
     return i < trimmed.size() && trimmed[i] >= '0' && trimmed[i] <= '9';
 }
 
-void Replace(Program& program, const std::string& value, bool fromKey) {
-    const Target target = TargetOf(program, fromKey);
+bool HasPlace(const Target& target) {
+    // Before the first sample there is no row above: the column titles stay.
+    return target.blankBox >= 0 || (target.row >= 1 && target.row < kTableRows);
+}
+
+void Replace(Program& program, const std::string& value, const Target& target) {
     if (target.blankBox >= 0) {
         BlankBox(program, target.blankBox).text = value;
         return;
     }
-    // Before the first sample there is no row above: the column titles stay.
-    if (target.row < 1 || target.row >= kTableRows) return;
     WriteCell(program, target.row, target.column, value);
     if (target.recompute) ComputeSampleRow(program);
 }
@@ -70,15 +72,18 @@ void Replace(Program& program, const std::string& value, bool fromKey) {
 }  // namespace
 
 void ReplaceLastRecorded(Program& program, const std::string& value) {
+    const Target target = TargetOf(program, true);
+    if (!HasPlace(target)) return;
     if (!IsReading(value)) {
         Ask(program, std::string(kNoReadingYet), "", Buttons::OK, Icon::None);
         return;
     }
-    Replace(program, value, true);
+    Replace(program, value, target);
 }
 
 void CopyMeanToLastRecorded(Program& program, const std::string& mean) {
-    if (IsReading(mean)) Replace(program, mean, false);
+    const Target target = TargetOf(program, false);
+    if (HasPlace(target) && IsReading(mean)) Replace(program, mean, target);
 }
 
 }  // namespace tavo

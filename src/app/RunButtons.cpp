@@ -40,7 +40,8 @@ std::optional<BackStep> BackStepOf(const Program& program, const std::string& st
     const std::string station(kStepLoadStationSample);
     const std::string reading(kStepReadingSample);
     if (step == kStepReadingSample || step == "Reading Rb") return BackStep{station, kMagenta};
-    if (step == kStepSaveRb) return BackStep{reading, kGreen};
+    // The Rb was only offered: left set, the next offer would file this reading as the Ra.
+    if (step == kStepSaveRb) return BackStep{reading, kGreen, true};
     if (step == kStepAcidify || step == kStepAcidified) return BackStep{reading, kGreen, true};
     if (step == kStepReadingRa) return BackStep{std::string(kStepAcidify), kBlue};
     if (step == kStepSaveRa) return BackStep{std::string(kStepReadingRa), kBlue};
