@@ -182,30 +182,42 @@ std::string LongExportLine(const ExportStation& s, const RowTexts* row) {
     return Joined(fields);
 }
 
-bool OpenExportFiles(Program& program, ExportFiles& exports) {
-    const TextFiles& files = program.files;
+void PrepareExportFiles(Program& program, ExportFiles& exports) {
     const SharedValues& shared = program.shared;
     const std::string prefix = shared.DataPath + shared.CruiseCode + program.station.ProcNumber;
     exports = ExportFiles();
+    exports.cruisePath = program.station.ChldbPath;
     exports.fallbackPath = prefix + "Chldb.csv";
     exports.stationPath = prefix + "Chldb1.csv";
-    const std::string& cruise = program.station.ChldbPath;
-    if (!HeldByAnotherProgram(files, cruise) && OpenForAppending(files, cruise, kShortExportHeader)) {
-        exports.cruisePath = cruise;
-    } else {
+    const auto [date, time] = SplitAtFirstSpace(GeneralDate(program.host.Now()));
+    exports.readDate = date;
+    exports.readTime = TwentyFourHourTime(time);
+    exports.prepared = true;
+}
+
+namespace {
+
+// Opens the prepared files: the cruise export unless another program holds it, else its fallback.
+bool OpenPrepared(const TextFiles& files, ExportFiles& exports) {
+    if (HeldByAnotherProgram(files, exports.cruisePath) ||
+        !OpenForAppending(files, exports.cruisePath, kShortExportHeader)) {
         exports.cruisePath = exports.fallbackPath;
         if (!OpenForAppending(files, exports.cruisePath, {})) return false;
     }
     if (!OpenForAppending(files, exports.stationPath, kLongExportHeader)) return false;
-    const auto [date, time] = SplitAtFirstSpace(GeneralDate(program.host.Now()));
-    exports.readDate = date;
-    exports.readTime = TwentyFourHourTime(time);
     exports.open = true;
     return true;
 }
 
+}  // namespace
+
+bool OpenExportFiles(Program& program, ExportFiles& exports) {
+    PrepareExportFiles(program, exports);
+    return OpenPrepared(program.files, exports);
+}
+
 bool WriteExportLines(Program& program, ExportFiles& exports, const RowTexts& row) {
-    if (!exports.open && !OpenExportFiles(program, exports)) return false;
+    if (!exports.prepared) PrepareExportFiles(program, exports);
     CompleteFromAverage(BlankBox(program, 0), StaInfo(program, 11));
     CompleteFromAverage(BlankBox(program, 6), StaInfo(program, 12));
     CompleteFromAverage(BlankBox(program, 8), StaInfo(program, 13));
@@ -219,19 +231,21 @@ bool WriteExportLines(Program& program, ExportFiles& exports, const RowTexts& ro
 }
 
 bool CloseExportFiles(Program& program, ExportFiles& exports) {
-    if (!exports.open) return true;
+    if (!exports.prepared) return true;
     const TextFiles& files = program.files;
+    if (!exports.open && !OpenPrepared(files, exports)) return false;
     bool cruiseWritten = files.AppendLines(exports.cruisePath, exports.cruiseLines);
     if (!cruiseWritten && exports.cruisePath != exports.fallbackPath) {
         // Taken by another program since the save opened it: the rows go to the fallback.
         exports.cruisePath = exports.fallbackPath;
         cruiseWritten = files.AppendLines(exports.cruisePath, exports.cruiseLines);
     }
+    if (cruiseWritten) exports.cruiseLines.clear();  // what failed stays for another try
     const bool stationWritten = files.AppendLines(exports.stationPath, exports.stationLines);
-    exports.cruiseLines.clear();
-    exports.stationLines.clear();
-    exports.open = false;
-    return cruiseWritten && stationWritten;
+    if (stationWritten) exports.stationLines.clear();
+    if (!cruiseWritten || !stationWritten) return false;
+    exports = ExportFiles();
+    return true;
 }
 
 bool WriteBackupStationLine(Program& program) {

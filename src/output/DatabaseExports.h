@@ -55,10 +55,11 @@ std::string TwentyFourHourTime(std::string_view longTime);
 std::string ShortExportLine(const ExportStation& station, const RowTexts& row);
 std::string LongExportLine(const ExportStation& station, const RowTexts* row);
 
-// One save's export files, opened at its first row: where the lines go, the read date and time taken
+// One save's export files, taken at its first row: where the lines go, the read date and time taken
 // then, and the lines gathered until the files are closed.
 struct ExportFiles {
-    bool open = false;
+    bool prepared = false;   // names and read time taken
+    bool open = false;       // the files were opened (and created with their headers)
     std::string cruisePath;  // ChldbPath, or its fallback when that is held by another program
     std::string fallbackPath;
     std::string stationPath;
@@ -70,9 +71,15 @@ struct ExportFiles {
 
 // Each returns false on a file error the save must report (the cruise export held by another
 // program is not one: its lines go to the fallback file).
+//
+// In the order of a save: OpenExportFiles at row 1, WriteExportLines for every row, CloseExportFiles
+// after the last. A save that prepares all its lines before it writes anything calls
+// PrepareExportFiles at row 1 instead (names and read time, no file touched); CloseExportFiles then
+// opens the files itself before it appends the rows.
+void PrepareExportFiles(Program& program, ExportFiles& exports);
 bool OpenExportFiles(Program& program, ExportFiles& exports);
 // Completes the blank and copro boxes from their averages where they read "0" (or the blank is
-// empty), then adds the row's short and long lines.
+// empty), then adds the row's short and long lines. Prepares the files first when nothing did.
 bool WriteExportLines(Program& program, ExportFiles& exports, const RowTexts& row);
 bool CloseExportFiles(Program& program, ExportFiles& exports);
 // The one station line in the backup folder's station export, when database output is off.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/Text.h"
 #include "output_fixture.h"
 
 namespace tavo {
@@ -189,6 +190,36 @@ TEST_F(DatabaseExportsTest, StationExportThatCannotBeWrittenIsAFileError) {
     program.shared.DataPath = "X:\\missing\\";
     program.station.ChldbPath = "X:\\missing\\0707SLChldb.csv";
     EXPECT_FALSE(OpenExportFiles(program, exports));
+}
+
+TEST_F(DatabaseExportsTest, PreparedFilesOpenWhenClosedUnderTheirFirstRowsNames) {
+    ExportFiles exports;
+    PrepareExportFiles(program, exports);
+    EXPECT_FALSE(home.Exists("drives/x/chl/0707SLChldb.csv")) << "nothing is touched before the writing";
+    ASSERT_TRUE(WriteExportLines(program, exports, Measured()));
+    program.station.ProcNumber = "006";  // a second cast in the table
+    StaInfo(program, 0).text = "006";
+    ASSERT_TRUE(WriteExportLines(program, exports, Measured()));
+    EXPECT_FALSE(home.Exists("drives/x/chl/0707SLChldb.csv"));
+    ASSERT_TRUE(CloseExportFiles(program, exports));
+    EXPECT_EQ(Data("0707SLChldb.csv"),
+              Crlf({kShortHeader, kShortRow, ReplaceAll(kShortRow, ",005,", ",006,")}));
+    EXPECT_EQ(Data("0707SL005Chldb1.csv"),
+              Crlf({kLongHeader, kLongRow, ReplaceAll(kLongRow, ",005,", ",006,")}));
+    EXPECT_FALSE(home.Exists("drives/x/chl/0707SL006Chldb1.csv"));
+}
+
+TEST_F(DatabaseExportsTest, CloseThatFailsCanBeTriedAgainWithoutDoubleLines) {
+    const auto blocked = home.path / "drives/x/chl/0707SL005Chldb1.csv";
+    std::filesystem::create_directories(blocked);
+    ExportFiles exports;
+    PrepareExportFiles(program, exports);
+    ASSERT_TRUE(WriteExportLines(program, exports, Measured()));
+    EXPECT_FALSE(CloseExportFiles(program, exports));
+    std::filesystem::remove(blocked);
+    ASSERT_TRUE(CloseExportFiles(program, exports));
+    EXPECT_EQ(Data("0707SLChldb.csv"), Crlf({kShortHeader, kShortRow}));
+    EXPECT_EQ(Data("0707SL005Chldb1.csv"), Crlf({kLongHeader, kLongRow}));
 }
 
 TEST_F(DatabaseExportsTest, BackupStationLineHoldsOnlyTheStationAndTheSystemsTime) {
