@@ -7,6 +7,7 @@
 #include "acquisition/StripChart.h"
 #include "app/AquireEvents.h"
 #include "app/Login.h"
+#include "app/WhatsNextDialog.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
 #include "model/AquireScreen.h"
@@ -141,6 +142,7 @@ void OpenAcquisitionScreen(Program& program, bool keepMenu) {
         BuildAquireScreen(screen);
         InstallAquireHandlers(screen);
     }
+    LoadWhatsNext(program);  // loaded with the screen, so its check boxes keep the analyst's setting
     SetUpAcquisitionScreen(program);
 }
 

@@ -2,9 +2,19 @@
 
 #include <array>
 
+#include "common/NumberOf.h"
+#include "common/Text.h"
+#include "model/AquireScreen.h"
+#include "model/RunSteps.h"
+#include "output/PigmentCalculation.h"
+#include "station/LoadStation.h"
+#include "station/StationFiles.h"
+#include "station/StationTableOperations.h"
+
 namespace tavo {
 namespace {
 
+constexpr int kVialNumberBox = 7;
 constexpr std::string_view kBlankToolTip = "Enter beginning blank to use or TAvo will use tavo.cfg value";
 
 void OnClick(Program& program, Control& control) {
@@ -14,11 +24,24 @@ void OnClick(Program& program, Control& control) {
     if (control.index == kRecalcCancel) CloseRecalcDialog(program);
 }
 
-void NotAvailableYet(Program& program, std::string_view button) {
+Control& BoxText(Program& program, int box) {
+    return program.screens.frmRecalc.At("Text1", box);
+}
+
+bool StartsWithNumber(std::string_view text) {
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    if (i < text.size() && text[i] == '.') ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+// A box the analyst filled in must hold a number; says which one when it does not.
+bool HoldsNumber(Program& program, int box, std::string_view what) {
+    const std::string text = Trim(BoxText(program, box).text);
+    if (text.empty() || StartsWithNumber(text)) return true;
     Ask(program,
-        "\"" + std::string(button) +
-            "\" is not available in this version yet.  Press Cancel to keep the loaded readings.",
-        std::string(kRecalcCaption), Buttons::OK, Icon::None);
+        "\"" + text + "\" is not a " + std::string(what) + ".  Enter a number or leave the box empty.",
+        std::string(kRecalcCaption), Buttons::OK, Icon::Warning);
+    return false;
 }
 
 }  // namespace
@@ -64,11 +87,32 @@ void OpenRecalcDialog(Program& program) {
 }
 
 void RecalculateDataClicked(Program& program) {
-    NotAvailableYet(program, "Recalculate Data");
+    if (!HoldsNumber(program, kRecalcVial, "vial number") ||
+        !HoldsNumber(program, kRecalcBeginBlank, "blank"))
+        return;
+    program.run.RunMode = std::string(kModeRecalc);
+    const std::string vial = Trim(BoxText(program, kRecalcVial).text);
+    if (!vial.empty()) {
+        StaInfo(program, kVialNumberBox).text = vial;
+        RenumberVials(program, 1, static_cast<int>(WholeNumberOf(vial)));
+    }
+    const std::string blank = Trim(BoxText(program, kRecalcBeginBlank).text);
+    if (!blank.empty()) program.run.RunBlank = blank;
+    RecalculateStation(program);
+    CloseRecalcDialog(program);
+    program.host.RaiseWindow(program.screens.frmWhatsNext.name);
 }
 
+// The created copy that the first save set aside, loaded fresh; the dialog closes first, as the
+// load may open it again.
 void ReloadBaseFileClicked(Program& program) {
-    NotAvailableYet(program, "Reload Base File");
+    program.run.RunMode = std::string(kModeReload);
+    program.shared.DataPath = ConfiguredDataPath(program);
+    StationState& station = program.station;
+    station.BaseFilePath = program.shared.DataPath + "chl" + station.ProcNumber + "Base";
+    CloseRecalcDialog(program);
+    LoadStation(program, station.BaseFilePath);
+    program.host.RaiseWindow(program.screens.frmAquire.name);
 }
 
 void CloseRecalcDialog(Program& program) {

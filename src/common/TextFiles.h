@@ -27,6 +27,8 @@ public:
     bool FolderHasFileNamed(std::string_view folder, std::string_view name) const;
     bool CreateFolders(std::string_view path) const;
     bool Rename(std::string_view from, std::string_view to) const;
+    // Replaces to with the bytes of from, whole or not at all; from stays.
+    bool CopyFile(std::string_view from, std::string_view to) const;
 
     std::string NativePath(std::string_view path) const { return m_mapper.Map(path).string(); }
     const PathMapper& Mapper() const { return m_mapper; }

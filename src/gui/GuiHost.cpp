@@ -182,6 +182,11 @@ void GuiHost::PrintLine(const std::string& line) {
 void GuiHost::Pause(int ms) {
     // Show the saved value first, then hold input and timers for the whole pause.
     RefreshAll();
+    PaintNow();
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void GuiHost::PaintNow() {
     m_pausing = true;
     SetTimersHeld(true);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
@@ -189,7 +194,12 @@ void GuiHost::Pause(int ms) {
         if (view->isVisible()) view->repaint();
     SetTimersHeld(false);
     m_pausing = false;
-    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void GuiHost::Refresh() {
+    RefreshAll();
+    // The progress window speaks during a long save that holds the event loop: it is painted now.
+    if (ScreenView* progress = View("frmProgress"); progress && progress->isVisible()) PaintNow();
 }
 
 void GuiHost::ShowWindow(const std::string& form) {

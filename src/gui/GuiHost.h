@@ -36,7 +36,7 @@ public:
     void ShowWindow(const std::string& form) override;
     void HideWindow(const std::string& form) override;
     void RaiseWindow(const std::string& form) override;
-    void Refresh() override { RefreshAll(); }
+    void Refresh() override;
     void Quit(int exitCode) override;
 
     // Runs a user event on the models, then shows what they hold in every window.
@@ -51,6 +51,8 @@ public:
 private:
     ScreenView& ViewFor(const std::string& form);
     void RefreshAll();
+    // Paints every shown window now, holding input and timers meanwhile.
+    void PaintNow();
     void FlushFocus();
     QWidget* DialogParent() const;
 

@@ -4,6 +4,7 @@
 #include "gui/ConfigEditorView.h"
 #include "gui/LoginView.h"
 #include "gui/MainMenuView.h"
+#include "gui/WhatsNextView.h"
 #include "model/Program.h"
 
 namespace tavo {
@@ -12,11 +13,11 @@ namespace {
 constexpr int kWhatsNextLeft = 4500 / 15;  // twips at 15 to the pixel
 constexpr int kWhatsNextTop = 200;
 
-// The dialogs: the What's Next dialog and the creation form have no close box; the remarks dialog
+// The dialogs: the creation form and the progress window have no close box; the remarks dialog
 // stays out of the task bar.
 Qt::WindowFlags DialogFlags(const std::string& form) {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (form == "frmWhatsNext" || form == "frmCreateBase") return Qt::Dialog | flags;
+    if (form == "frmCreateBase" || form == "frmProgress") return Qt::Dialog | flags;
     if (form == "frmRemarks") return Qt::Tool | flags | Qt::WindowCloseButtonHint;
     return Qt::Dialog | flags | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 }
@@ -28,10 +29,13 @@ std::unique_ptr<ScreenView> CreateView(GuiHost& host, Program& program, Screen& 
     if (screen.name == "frmLogin") return std::make_unique<LoginView>(host, program, screen);
     if (screen.name == "frmAquire") return std::make_unique<AquireView>(host, program, screen);
     if (screen.name == "frmEditCFG") return std::make_unique<ConfigEditorView>(host, program, screen);
-    auto view = std::make_unique<ScreenView>(host, program, screen, DialogFlags(screen.name));
-    // What's Next stands 4500 twips from the screen's left edge, clear of the fluorometer panel.
-    if (screen.name == "frmWhatsNext") view->move(kWhatsNextLeft, kWhatsNextTop);
-    return view;
+    if (screen.name == "frmWhatsNext") {
+        // What's Next stands 4500 twips from the screen's left edge, clear of the fluorometer panel.
+        auto view = std::make_unique<WhatsNextView>(host, program, screen);
+        view->move(kWhatsNextLeft, kWhatsNextTop);
+        return view;
+    }
+    return std::make_unique<ScreenView>(host, program, screen, DialogFlags(screen.name));
 }
 
 }  // namespace tavo

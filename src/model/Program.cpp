@@ -12,11 +12,12 @@ Screens::Screens() {
     frmRemarks.name = "frmRemarks";
     frmCreateBase.name = "frmCreateBase";
     frmRecalc.name = "frmRecalc";
+    frmProgress.name = "frmProgress";
 }
 
 Screen* Screens::ByName(std::string_view name) {
     for (Screen* screen : {&FrmMain, &frmEditCFG, &frmLogin, &frmAquire, &frmWhatsNext, &frmChangeStep,
-                           &frmRemarks, &frmCreateBase, &frmRecalc})
+                           &frmRemarks, &frmCreateBase, &frmRecalc, &frmProgress})
         if (screen->name == name) return screen;
     return nullptr;
 }

@@ -34,6 +34,7 @@ struct StationState {
 
     std::string CastType;                     // from the CTD header
     std::optional<DateTime> FiltrationStamp;  // last bottle mark plus one hour
+    bool saving = false;                      // SaveStation is writing the station's files
 };
 
 // Values taken from the configuration at start-up and when the acquisition screen opens.
@@ -69,6 +70,7 @@ struct Screens {
     Screen frmRemarks;
     Screen frmCreateBase;
     Screen frmRecalc;
+    Screen frmProgress;  // "Saving, Printing Data... Please Wait" while What's Next saves
 
     Screen* ByName(std::string_view name);
 };

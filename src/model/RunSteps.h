@@ -15,6 +15,7 @@ inline constexpr std::string_view kModeSample = "SAMPLE";
 inline constexpr std::string_view kModeAdded = "ADDED";
 inline constexpr std::string_view kModeStandby = "STANDBY";
 inline constexpr std::string_view kModeReload = "RELOAD";
+inline constexpr std::string_view kModeRecalc = "RECALC";
 inline constexpr std::string_view kModeStart = "START";
 
 // Steps (captions of the action button) that more than one operation compares or sets.

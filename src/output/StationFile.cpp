@@ -1,0 +1,72 @@
+#include "output/StationFile.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "common/NumberOf.h"
+#include "common/Text.h"
+#include "model/AquireScreen.h"
+
+namespace tavo {
+namespace {
+
+constexpr int kBeginBlankBox = 0;
+constexpr int kEndBlankBox = 1;
+constexpr int kAveBlankField = 11;
+
+std::string FourTimes(const std::string& text) {
+    return text + " " + text + " " + text + " " + text;
+}
+
+// The begin-blank box, completed when it reads "0".
+const std::string& BeginBlank(Program& program) {
+    std::string& box = BlankBox(program, kBeginBlankBox).text;
+    if (Trim(box) == "0")
+        box = !program.run.RunBlank.empty() ? program.run.RunBlank : StaInfo(program, kAveBlankField).text;
+    return box;
+}
+
+// A whole number as the system writes one: a blank in front of a number that is not negative.
+std::string SignedCount(long value) {
+    return (value < 0 ? "" : " ") + std::to_string(value);
+}
+
+}  // namespace
+
+std::vector<std::string> StationFileHeaderLines(Program& program) {
+    const std::string beginBlank = BeginBlank(program);
+    const std::string& endBlank = BlankBox(program, kEndBlankBox).text;
+    const std::string line5 = StaInfo(program, 0).text + "  " + SignedCount(program.station.SampleCount) +
+                              "  " + StaInfo(program, 3).text + "  " + StaInfo(program, 4).text;
+    return {StaInfo(program, 1).text, StaInfo(program, 2).text, FourTimes(beginBlank),
+            FourTimes(endBlank.empty() ? beginBlank : endBlank), line5};
+}
+
+std::string StoredReading(std::string_view cell) {
+    const long value = RoundHalfEven(NumberOf(cell) * 10000);
+    const std::string digits = PadText(std::to_string(std::labs(value)), 5, "L", "0");
+    return value < 0 ? "-" + digits : digits;
+}
+
+std::string StationFileSampleLine(const RowTexts& row) {
+    struct Field {
+        std::string text;
+        int width;
+    };
+    const std::array<Field, 9> fields = {{
+        {"2", 1},
+        {row[kColSample], 4},
+        {row[kColDepth], 5},
+        {row[kColFilV], 5},
+        {"8", 3},
+        {"1", 4},
+        {"'1'", 4},
+        {StoredReading(row[kColRb]), 8},
+        {StoredReading(row[kColRa]), 8},
+    }};
+    std::string line;
+    for (const Field& field : fields) line += PadText(field.text, field.width, "L", "S");
+    return line;
+}
+
+}  // namespace tavo

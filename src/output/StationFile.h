@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/Program.h"
+#include "output/RowTexts.h"
+
+namespace tavo {
+
+// The five header lines of the station file as a save writes it back: Line.Sta, the fluorometer,
+// the begin blank and the end blank four times each, and Proc #, sample count, F and tau.
+// A begin-blank box reading "0" first takes RunBlank (when set), else the AveBlank box.
+std::vector<std::string> StationFileHeaderLines(Program& program);
+
+// A reading as the station file keeps it: the cell's number times 10000, whole (halves to the
+// even neighbour), with at least five digits ("0.9950" gives "09950", "-99.000" gives "-990000").
+std::string StoredReading(std::string_view cell);
+
+// The fixed-width sample line of one row: "2", S#, Dpt, FilV, "8", "1", "'1'", Rb and Ra, each
+// right-justified in its width.
+std::string StationFileSampleLine(const RowTexts& row);
+
+}  // namespace tavo

@@ -1,0 +1,79 @@
+#include "output/PreviousStationFile.h"
+
+#include <gtest/gtest.h>
+
+#include "support/FakeHost.h"
+
+namespace tavo {
+namespace {
+
+TEST(SaveStamp, RunsDateAndTimeTogetherWithoutBlanksColonsOrSlashes) {
+    EXPECT_EQ(SaveStamp({2007, 7, 10, 14, 5, 33}), "710200720533PM");
+    EXPECT_EQ(SaveStamp({2007, 12, 1, 0, 0, 0}), "1212007120000AM");
+    EXPECT_NE(SaveStamp({2007, 7, 10, 14, 5, 33}), SaveStamp({2007, 7, 10, 14, 5, 34}));
+}
+
+struct KeepCase {
+    const char* story;
+    std::vector<std::string> present;  // files in X:\chl\ before the save
+    std::string loaded;
+    std::vector<KeptFile> kept;
+    std::string stationPath;
+};
+
+TEST(PlanKeptFiles, KeepsTheCreatedFileFirstAndStampsLaterOnes) {
+    const std::string stamp = "710200720533PM";
+    const std::string d = "X:\\chl\\";
+    const KeepCase cases[] = {
+        {"first save", {"chl005"}, d + "chl005", {{d + "chl005", d + "chl005Base", true}}, d + "chl005"},
+        {"second save",
+         {"chl005", "chl005Base"},
+         d + "chl005",
+         {{d + "chl005", d + "chl005" + stamp, true}},
+         d + "chl005"},
+        {"reloaded from the created copy",
+         {"chl005", "chl005Base"},
+         d + "chl005Base",
+         {{d + "chl005Base", d + "chl005Base" + stamp, false}, {d + "chl005", d + "chl005" + stamp, true}},
+         d + "chl005"},
+        {"reloaded, never saved",
+         {"chl005Base"},
+         d + "chl005Base",
+         {{d + "chl005Base", d + "chl005Base" + stamp, false}},
+         d + "chl005"},
+        {"nothing to keep", {}, d + "chl005", {}, d + "chl005"},
+        {"a second save within the same second",
+         {"chl005", "chl005Base", "chl005" + stamp, "chl005" + stamp + "-2"},
+         d + "chl005",
+         {{d + "chl005", d + "chl005" + stamp + "-3", true}},
+         d + "chl005"},
+    };
+    for (const KeepCase& c : cases) {
+        test::TempHome home;
+        for (const std::string& name : c.present) home.Write("drives/x/chl/" + name, "old\r\n");
+        const KeepPlan plan = PlanKeptFiles(home.Files(), c.loaded, stamp);
+        ASSERT_EQ(plan.files.size(), c.kept.size()) << c.story;
+        for (std::size_t i = 0; i < c.kept.size(); ++i) {
+            EXPECT_EQ(plan.files[i].from, c.kept[i].from) << c.story;
+            EXPECT_EQ(plan.files[i].to, c.kept[i].to) << c.story;
+            EXPECT_EQ(plan.files[i].copy, c.kept[i].copy) << c.story;
+        }
+        EXPECT_EQ(plan.stationPath, c.stationPath) << c.story;
+    }
+}
+
+TEST(KeepFiles, CopiesTheStationFileAndRenamesTheCreatedCopy) {
+    test::TempHome home;
+    home.Write("drives/x/chl/chl005", "measured\r\n");
+    home.Write("drives/x/chl/chl005Base", "created\r\n");
+    const TextFiles files = home.Files();
+    const KeepPlan plan = PlanKeptFiles(files, "X:\\chl\\chl005Base", "S");
+    ASSERT_TRUE(KeepFiles(files, plan.files));
+    EXPECT_FALSE(home.Exists("drives/x/chl/chl005Base"));
+    EXPECT_EQ(home.Read("drives/x/chl/chl005BaseS"), "created\r\n");
+    EXPECT_EQ(home.Read("drives/x/chl/chl005S"), "measured\r\n");
+    EXPECT_EQ(home.Read("drives/x/chl/chl005"), "measured\r\n");  // still there until it is replaced
+}
+
+}  // namespace
+}  // namespace tavo

@@ -1,0 +1,87 @@
+#include "output/StationFile.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Text.h"
+#include "output_fixture.h"
+
+namespace tavo {
+namespace {
+
+using test::OutputFixture;
+
+TEST(StationFileSampleLine, RightJustifiesEveryFieldInItsWidth) {
+    struct Case {
+        std::string sample, depth, filV, rb, ra;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"07", "10", "138", "0.9950", "0.5050", "2  07   10  138  8   1 '1'   09950   05050"},
+        // A skipped sample keeps -99 with four zeros, one blank in front.
+        {"08", "120.5", "100", "-99.000", "-99.000", "2  08120.5  100  8   1 '1' -990000 -990000"},
+        {"9", "2", "", "12.3456", "", "2   9    2       8   1 '1'  123456   00000"},
+        // A text wider than its field pushes the rest to the right; nothing is cut.
+        {"12345", "1000.5", "1234.5", "0.0001", "1", "2123451000.51234.5  8   1 '1'   00001   10000"},
+    };
+    for (const Case& c : cases) {
+        RowTexts row;
+        row[kColSample] = c.sample;
+        row[kColDepth] = c.depth;
+        row[kColFilV] = c.filV;
+        row[kColRb] = c.rb;
+        row[kColRa] = c.ra;
+        row[kColExV] = "10";  // the file keeps 8 whatever the row's extraction volume
+        EXPECT_EQ(StationFileSampleLine(row), c.line) << c.sample;
+    }
+}
+
+TEST(StoredReading, KeepsFourDecimalsAsAWholeNumberOfAtLeastFiveDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.9950", "09950"},    {"1.2345", "12345"}, {"47.0000", "470000"}, {"-0.5", "-05000"},
+        {"-99.000", "-990000"}, {"", "00000"},       {"abc", "00000"},      {"0.00004", "00000"},
+    };
+    for (const auto& [cell, stored] : cases) EXPECT_EQ(StoredReading(cell), stored) << cell;
+}
+
+class StationFileHeaderTest : public OutputFixture {};
+
+TEST_F(StationFileHeaderTest, NamesTheStationItsBlanksAndItsCalibration) {
+    program.station.SampleCount = 3;
+    EXPECT_EQ(StationFileHeaderLines(program),
+              (std::vector<std::string>{"93.3 70.0", "KALDER", "0.0412 0.0412 0.0412 0.0412",
+                                        "0.0431 0.0431 0.0431 0.0431", "005   3  0.00987  2.011"}));
+}
+
+TEST_F(StationFileHeaderTest, CompletesABeginBlankOfZeroAndStandsInForAnEmptyEndBlank) {
+    struct Case {
+        std::string begin, end, runBlank;
+        short samples;
+        std::string line3, line4, line5;
+    };
+    const Case cases[] = {
+        {"0", "", "0.0050", 12, "0.0050 0.0050 0.0050 0.0050", "0.0050 0.0050 0.0050 0.0050",
+         "005   12  0.00987  2.011"},
+        // Without a run blank the logged average stands in.
+        {" 0 ", "0.0431", "", 100, "0.0450 0.0450 0.0450 0.0450", "0.0431 0.0431 0.0431 0.0431",
+         "005   100  0.00987  2.011"},
+        // A file of fewer than five lines gave a negative count: no blank in front of its sign.
+        {"0.0412", "", "", -2, "0.0412 0.0412 0.0412 0.0412", "0.0412 0.0412 0.0412 0.0412",
+         "005  -2  0.00987  2.011"},
+    };
+    for (const Case& c : cases) {
+        BlankBox(program, 0).text = c.begin;
+        BlankBox(program, 1).text = c.end;
+        program.run.RunBlank = c.runBlank;
+        program.station.SampleCount = c.samples;
+        const std::vector<std::string> lines = StationFileHeaderLines(program);
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[2], c.line3) << c.begin;
+        EXPECT_EQ(lines[3], c.line4) << c.begin;
+        EXPECT_EQ(lines[4], c.line5) << c.begin;
+        if (c.begin != "0.0412")
+            EXPECT_EQ(BlankBox(program, 0).text, Left(lines[2], 6));  // the box shows it too
+    }
+}
+
+}  // namespace
+}  // namespace tavo
