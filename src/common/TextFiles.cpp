@@ -1,6 +1,8 @@
 #include "common/TextFiles.h"
 
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "common/Text.h"
@@ -8,20 +10,74 @@
 namespace fs = std::filesystem;
 
 namespace tavo {
+
+// The device each folder was on when this program last wrote there.
+struct TextFiles::KnownFolders {
+    std::mutex lock;
+    std::map<fs::path, std::uint64_t> devices;
+};
+
 namespace {
 
-bool WriteAll(const fs::path& path, const std::vector<std::string>& lines, std::ios::openmode mode) {
-    std::ofstream out(path, mode | std::ios::binary);
-    if (!out) return false;
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string bytes;
     for (const std::string& line : lines) {
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.write("\r\n", 2);
+        bytes += line;
+        bytes += "\r\n";
     }
-    out.close();
-    return !out.fail();
+    return bytes;
+}
+
+// A full disk shows as a short write and then an error.
+bool WriteAll(FileCalls& calls, int descriptor, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::int64_t written = calls.Write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (written <= 0) return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// Puts a renamed or newly created entry of the folder on the disk. Some network file systems
+// cannot sync a folder; the file itself is written then, so this is no failure of the write.
+void SyncFolder(FileCalls& calls, const fs::path& folder) {
+    const int descriptor = calls.OpenFolder(folder);
+    if (descriptor < 0) return;
+    calls.Sync(descriptor);
+    calls.Close(descriptor);
 }
 
 }  // namespace
+
+std::shared_ptr<TextFiles::KnownFolders> TextFiles::MakeKnownFolders() {
+    return std::make_shared<KnownFolders>();
+}
+
+void TextFiles::Remember(const fs::path& folder, std::uint64_t device) const {
+    const std::lock_guard<std::mutex> hold(m_folders->lock);
+    m_folders->devices[folder] = device;
+}
+
+// An unmounted share leaves its empty mount point behind, on another device: a file created there
+// would start a log without its header where nobody looks. A folder on another device that holds
+// files is the share mounted again.
+bool TextFiles::MayCreateIn(const fs::path& folder, int folderDescriptor) const {
+    const FileStatus status = m_calls->Status(folderDescriptor);
+    if (status.size < 0) return false;
+    {
+        const std::lock_guard<std::mutex> hold(m_folders->lock);
+        const auto known = m_folders->devices.find(folder);
+        if (known == m_folders->devices.end() || known->second == status.device) return true;
+    }
+    std::error_code error;
+    return fs::directory_iterator(folder, error) != fs::directory_iterator() && !error;
+}
 
 std::optional<std::vector<std::string>> TextFiles::ReadLines(std::string_view path) const {
     const fs::path file = m_mapper.Map(path);
@@ -38,12 +94,81 @@ std::optional<std::vector<std::string>> TextFiles::ReadLines(std::string_view pa
     return lines;
 }
 
+// The new text goes to a temporary file in the same folder, reaches the disk and is renamed over
+// the old file, so that a crash at any moment leaves the old file or the new one, never a part.
 bool TextFiles::WriteLines(std::string_view path, const std::vector<std::string>& lines) const {
-    return WriteAll(m_mapper.Map(path), lines, std::ios::out | std::ios::trunc);
+    fs::path file = m_mapper.Map(path);
+    std::error_code error;
+    const bool replacing = fs::exists(file, error);
+    if (replacing) {
+        // A link keeps pointing at the file it names; a read-only file stays unwritten.
+        if (fs::is_symlink(file, error)) file = fs::canonical(file, error);
+        if (error || !fs::is_regular_file(file, error) || !m_calls->MayWrite(file)) return false;
+    }
+    const fs::path folder = FolderOf(file);
+    if (!replacing) {
+        const int folderDescriptor = m_calls->OpenFolder(folder);
+        if (folderDescriptor < 0) return false;
+        const bool allowed = MayCreateIn(folder, folderDescriptor);
+        m_calls->Close(folderDescriptor);
+        if (!allowed) return false;
+    }
+    const fs::path temporary = folder / ("." + file.filename().string() + ".tavo-new");
+    const int descriptor = m_calls->CreateReplacing(temporary);
+    if (descriptor < 0) return false;
+    const FileStatus status = m_calls->Status(descriptor);
+    const bool written = WriteAll(*m_calls, descriptor, Joined(lines)) && m_calls->Sync(descriptor);
+    if (!m_calls->Close(descriptor) || !written) {
+        m_calls->Remove(temporary);
+        return false;
+    }
+    if (replacing) fs::permissions(temporary, fs::status(file, error).permissions(), error);
+    if (!m_calls->Rename(temporary, file)) {
+        m_calls->Remove(temporary);
+        return false;
+    }
+    SyncFolder(*m_calls, folder);
+    Remember(folder, status.device);
+    return true;
 }
 
+// All the lines or none: a write that fails or stops short (a full disk) is cut back to the length
+// the file had, so that a retry or the next line never runs into a fragment.
 bool TextFiles::AppendLines(std::string_view path, const std::vector<std::string>& lines) const {
-    return WriteAll(m_mapper.Map(path), lines, std::ios::out | std::ios::app);
+    const fs::path file = m_mapper.Map(path);
+    const fs::path folder = FolderOf(file);
+    int descriptor = m_calls->OpenForAppend(file);
+    bool created = false;
+    if (descriptor < 0) {
+        std::error_code error;
+        if (fs::exists(file, error)) return false;  // there, but not for writing
+        const int folderDescriptor = m_calls->OpenFolder(folder);
+        if (folderDescriptor < 0) return false;  // the folder is gone: never a new one elsewhere
+        if (MayCreateIn(folder, folderDescriptor)) descriptor = m_calls->CreateForAppend(file);
+        m_calls->Close(folderDescriptor);
+        if (descriptor < 0) return false;
+        created = true;
+    }
+    const FileStatus before = m_calls->Status(descriptor);
+    bool whole =
+        before.size >= 0 && WriteAll(*m_calls, descriptor, Joined(lines)) && m_calls->SyncData(descriptor);
+    if (!whole && before.size >= 0 && m_calls->Truncate(descriptor, before.size))
+        m_calls->SyncData(descriptor);
+    if (!m_calls->Close(descriptor) && whole) {
+        // A network file system may report the failed write only now.
+        whole = false;
+        const int again = m_calls->OpenForAppend(file);
+        if (again >= 0) {
+            if (m_calls->Truncate(again, before.size)) m_calls->SyncData(again);
+            m_calls->Close(again);
+        }
+    }
+    if (created) {
+        if (!whole) m_calls->Remove(file);
+        SyncFolder(*m_calls, folder);
+    }
+    if (whole) Remember(folder, before.device);
+    return whole;
 }
 
 bool TextFiles::FileExists(std::string_view path) const {

@@ -1,25 +1,36 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/FileCalls.h"
 #include "common/Paths.h"
 
 namespace tavo {
 
 // Text files of the program: bytes in Windows-1252, lines written with CR LF and read with or
 // without the CR. Every call opens, reads or writes, and closes its file; nothing stays open.
+// A write that returns true has reached the disk; one that returns false has changed nothing:
+// WriteLines replaces its file atomically, AppendLines adds all its lines or none of them.
+// Appending creates a missing file, but never in a folder that has vanished or been swapped for
+// an empty one (a share unmounted under its mount point) since this program last wrote there.
 class TextFiles {
 public:
     TextFiles() = default;
     explicit TextFiles(PathMapper mapper) : m_mapper(std::move(mapper)) {}
+    TextFiles(PathMapper mapper, std::shared_ptr<FileCalls> calls)
+        : m_mapper(std::move(mapper)), m_calls(std::move(calls)) {}
 
     std::optional<std::vector<std::string>> ReadLines(std::string_view path) const;
     bool WriteLines(std::string_view path, const std::vector<std::string>& lines) const;  // replaces the file
-    bool AppendLines(std::string_view path, const std::vector<std::string>& lines) const;  // creates it when missing
-    bool AppendLine(std::string_view path, std::string_view line) const { return AppendLines(path, {std::string(line)}); }
+    bool AppendLines(std::string_view path,
+                     const std::vector<std::string>& lines) const;  // creates it when missing
+    bool AppendLine(std::string_view path, std::string_view line) const {
+        return AppendLines(path, {std::string(line)});
+    }
 
     bool FileExists(std::string_view path) const;
     bool FolderExists(std::string_view path) const;
@@ -34,7 +45,17 @@ public:
     const PathMapper& Mapper() const { return m_mapper; }
 
 private:
+    struct KnownFolders;
+
+    bool MayCreateIn(const std::filesystem::path& folder, int folderDescriptor) const;
+    void Remember(const std::filesystem::path& folder, std::uint64_t device) const;
+
     PathMapper m_mapper;
+    std::shared_ptr<FileCalls> m_calls = SystemFileCalls();
+    // Shared by the copies, so that every writer of the program sees the same folders.
+    std::shared_ptr<KnownFolders> m_folders = MakeKnownFolders();
+
+    static std::shared_ptr<KnownFolders> MakeKnownFolders();
 };
 
 }  // namespace tavo

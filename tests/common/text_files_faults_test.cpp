@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/FileCalls.h"
+#include "common/TextFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace tavo {
+namespace {
+
+// The machine's calls, any of which can be made to fail; a full disk takes a number of bytes and
+// then refuses the rest. Every call is noted, with the device the folders seem to be on.
+class FaultyCalls : public FileCalls {
+public:
+    enum class Fault { None, Write, DiskFull, SyncData, Sync, Close, Rename };
+
+    Fault fault = Fault::None;
+    std::int64_t roomLeft = 3;       // bytes a full disk still takes
+    std::uint64_t folderDevice = 0;  // 0: the real one
+    std::vector<std::string> calls;
+
+    int OpenFolder(const fs::path& folder) override {
+        calls.push_back("OpenFolder");
+        const int descriptor = FileCalls::OpenFolder(folder);
+        if (descriptor >= 0) m_folders.push_back(descriptor);
+        return descriptor;
+    }
+    FileStatus Status(int descriptor) override {
+        FileStatus status = FileCalls::Status(descriptor);
+        if (folderDevice != 0 && IsFolder(descriptor)) status.device = folderDevice;
+        return status;
+    }
+    std::int64_t Write(int descriptor, const char* data, std::size_t size) override {
+        calls.push_back("Write");
+        if (fault == Fault::Write) return -1;
+        if (fault == Fault::DiskFull) {
+            if (roomLeft <= 0) return -1;
+            const auto taken = std::min<std::int64_t>(roomLeft, static_cast<std::int64_t>(size));
+            roomLeft -= taken;
+            return FileCalls::Write(descriptor, data, static_cast<std::size_t>(taken));
+        }
+        return FileCalls::Write(descriptor, data, size);
+    }
+    bool SyncData(int descriptor) override {
+        calls.push_back("SyncData");
+        return FileCalls::SyncData(descriptor) && fault != Fault::SyncData;
+    }
+    bool Sync(int descriptor) override {
+        calls.push_back(IsFolder(descriptor) ? "SyncFolder" : "Sync");
+        return FileCalls::Sync(descriptor) && fault != Fault::Sync;
+    }
+    bool Close(int descriptor) override {
+        if (IsFolder(descriptor))
+            std::erase(m_folders, descriptor);
+        else
+            calls.push_back("Close");
+        return FileCalls::Close(descriptor) && fault != Fault::Close;
+    }
+    bool Rename(const fs::path& from, const fs::path& to) override {
+        calls.push_back("Rename");
+        return fault != Fault::Rename && FileCalls::Rename(from, to);
+    }
+
+private:
+    bool IsFolder(int descriptor) const {
+        return std::find(m_folders.begin(), m_folders.end(), descriptor) != m_folders.end();
+    }
+    std::vector<int> m_folders;
+};
+
+using Fault = FaultyCalls::Fault;
+
+class TextFilesFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("tavo-faults-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        folder = root / "drives" / "q" / "chl";
+        fs::create_directories(folder);
+        calls = std::make_shared<FaultyCalls>();
+        files = TextFiles(PathMapper(root / "home", root / "drives"), calls);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static std::string Bytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Put(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root;
+    fs::path folder;
+    std::shared_ptr<FaultyCalls> calls;
+    TextFiles files;
+};
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+};
+
+const FaultCase kAppendFaults[] = {
+    {"write refused", Fault::Write},
+    {"disk full in the middle of the line", Fault::DiskFull},
+    {"data not synced", Fault::SyncData},
+    {"error reported at close", Fault::Close},
+};
+
+// A failed append leaves the file as it was, so Cancel loses only the line and OK writes it once.
+TEST_F(TextFilesFaultsTest, FailedAppendLeavesTheFileAsItWasAndTheRetryWritesTheLineOnce) {
+    for (const FaultCase& fault : kAppendFaults) {
+        SCOPED_TRACE(fault.name);
+        Put(folder / "chl007.csv", "header\r\n");
+        calls->fault = fault.fault;
+        calls->roomLeft = 3;
+        EXPECT_FALSE(files.AppendLines("Q:\\chl\\chl007.csv", {"007,1,Save Rb,1.86002", "second"}));
+        EXPECT_EQ(Bytes(folder / "chl007.csv"), "header\r\n");
+        calls->fault = Fault::None;
+        EXPECT_TRUE(files.AppendLine("Q:\\chl\\chl007.csv", "007,1,Save Rb,1.86002"));
+        EXPECT_EQ(Bytes(folder / "chl007.csv"), "header\r\n007,1,Save Rb,1.86002\r\n");
+    }
+}
+
+TEST_F(TextFilesFaultsTest, FailedAppendToAMissingFileCreatesNothing) {
+    calls->fault = Fault::DiskFull;
+    EXPECT_FALSE(files.AppendLine("Q:\\chl\\chl007.tmp", "a line"));
+    EXPECT_TRUE(FolderNames().empty());
+}
+
+const FaultCase kReplaceFaults[] = {
+    {"write refused", Fault::Write},   {"disk full in the middle", Fault::DiskFull},
+    {"not synced", Fault::Sync},       {"error reported at close", Fault::Close},
+    {"rename refused", Fault::Rename},
+};
+
+TEST_F(TextFilesFaultsTest, FailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
+    for (const FaultCase& fault : kReplaceFaults) {
+        SCOPED_TRACE(fault.name);
+        Put(folder / "chl007", "old 1\r\nold 2\r\n");
+        calls->fault = fault.fault;
+        calls->roomLeft = 9;
+        EXPECT_FALSE(files.WriteLines("Q:\\chl\\chl007", {"new 1", "new 2", "new 3"}));
+        EXPECT_EQ(Bytes(folder / "chl007"), "old 1\r\nold 2\r\n");
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"chl007"});
+    }
+    calls->fault = Fault::None;
+    ASSERT_TRUE(files.WriteLines("Q:\\chl\\CHL007", {"new 1"}));
+    EXPECT_EQ(Bytes(folder / "chl007"), "new 1\r\n");
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"chl007"});
+}
+
+// The data is on the disk before the writer returns; a replacement is on the disk before it is
+// renamed into place, and the folder's new entry after.
+TEST_F(TextFilesFaultsTest, SyncsBeforeReturningAndBeforeRenaming) {
+    Put(folder / "chl007.csv", "header\r\n");
+    ASSERT_TRUE(files.AppendLine("Q:\\chl\\chl007.csv", "line"));
+    EXPECT_EQ(calls->calls, (std::vector<std::string>{"Write", "SyncData", "Close"}));
+    calls->calls.clear();
+    ASSERT_TRUE(files.WriteLines("Q:\\chl\\chl007", {"a", "b"}));
+    EXPECT_EQ(calls->calls, (std::vector<std::string>{"OpenFolder", "Write", "Sync", "Close", "Rename",
+                                                      "OpenFolder", "SyncFolder"}));
+}
+
+TEST_F(TextFilesFaultsTest, KeepsTheModeOfAReplacedFile) {
+    Put(folder / "tavo.cfg", "old\r\n");
+    fs::permissions(folder / "tavo.cfg", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(files.WriteLines("Q:\\chl\\tavo.cfg", {"new"}));
+    EXPECT_EQ(fs::status(folder / "tavo.cfg").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A share unmounted under the program leaves an empty mount point on another device; a log must
+// not start again there without its header. Mounted again, with its files, it takes new files.
+TEST_F(TextFilesFaultsTest, AVanishedShareIsAFailedWriteNotANewFile) {
+    ASSERT_TRUE(files.AppendLine("Q:\\chl\\chl007.csv", "header"));
+    ASSERT_TRUE(files.AppendLine("Q:\\chl\\chl007.tmp", "line 1"));
+
+    fs::remove_all(folder);
+    EXPECT_FALSE(files.AppendLine("Q:\\chl\\chl007.tmp", "line 2"));
+    EXPECT_FALSE(fs::exists(root / "drives" / "q" / "chl"));
+
+    fs::create_directories(folder);
+    calls->folderDevice = 424242;
+    EXPECT_FALSE(files.AppendLine("Q:\\chl\\chl007.tmp", "line 2"));
+    EXPECT_FALSE(files.WriteLines("Q:\\chl\\chl007", {"station"}));
+    EXPECT_TRUE(FolderNames().empty());
+
+    Put(folder / "chl007.csv", "header\r\nline 1\r\n");
+    EXPECT_TRUE(files.AppendLine("Q:\\chl\\chl007.tmp", "line 2"));
+    EXPECT_EQ(Bytes(folder / "chl007.tmp"), "line 2\r\n");
+}
+
+TEST_F(TextFilesFaultsTest, AFirstFileInAnEmptyFolderIsCreated) {
+    EXPECT_TRUE(files.AppendLine("Q:\\chl\\chl007.csv", "header"));
+    EXPECT_EQ(Bytes(folder / "chl007.csv"), "header\r\n");
+}
+
+}  // namespace
+}  // namespace tavo
