@@ -588,6 +588,9 @@ void ScreenView::ForwardFocus(ControlView& view, bool in) {
     m_host.QueueFocus([this, name, index, kind, in] {
         Control* control = m_screen.Find(name, index);
         if (!control) return;
+        // The window's focus is here now: a handler that moves it back to where the model last put
+        // it must move the widget's focus too.
+        if (in) m_appliedFocus = control->Key();
         if (IsBox(kind)) {
             // A box the window focused by itself (the first one, when it opened) was never entered.
             if (in)

@@ -11,10 +11,10 @@
 
 #include "app/ChangeStepDialog.h"
 #include "app/ConfigEditor.h"
-#include "model/Program.h"
 #include "app/RemarksDialog.h"
-#include "model/Configuration.h"
 #include "gui/GuiHost.h"
+#include "model/Configuration.h"
+#include "model/Program.h"
 #include "support/GuiFixture.h"
 
 namespace tavo::testing {
@@ -75,8 +75,9 @@ TEST_F(OperatorWindows, TheRemarksDialogStoresARemarkAndStaysOpen) {
 
 TEST_F(OperatorWindows, TheConfigurationEditorShowsFourGroupsAndWritesTheFile) {
     StartWithTemplate();
-    m_session->Host().Dispatch([&] { OpenConfigEditor(State()); });
+    QTest::mouseClick(Find<QPushButton>("FrmMain", "Command1(1)"), Qt::LeftButton);  // "Edit tavo.cfg"
     ASSERT_TRUE(Shows("frmEditCFG"));
+    EXPECT_TRUE(View("FrmMain")->isVisible()) << "the menu stays open beneath it";
     ScreenView* editor = View("frmEditCFG");
     EXPECT_EQ(editor->windowTitle(), "Edit Tavo.cfg");
     EXPECT_FALSE(editor->windowFlags() & Qt::WindowCloseButtonHint) << "its buttons are the ways out";
