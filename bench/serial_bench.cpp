@@ -108,15 +108,19 @@ private:
     std::string m_device;
 };
 
-std::string Reading(int i) {
+// Where the instrument puts its line break: after the value, or before the next one.
+enum class LineBreak { Last, First };
+
+std::string Reading(int i, LineBreak lineBreak) {
     char text[32];
-    std::snprintf(text, sizeof text, "RAW) =%7.3f\r\n", 1.0 + 0.001 * i);
+    std::snprintf(text, sizeof text, lineBreak == LineBreak::Last ? "RAW) =%7.3f\r\n" : "\r\nRAW) =%7.3f",
+                  1.0 + 0.001 * i);
     return text;
 }
 
 // Writes readings to the line one at a time and times each from its last byte to the moment
 // shown() gives a new text; the figures go into the counters.
-void MeasureLatency(benchmark::State& state, PseudoTerminal& line,
+void MeasureLatency(benchmark::State& state, PseudoTerminal& line, LineBreak lineBreak,
                     const std::function<std::string()>& shown) {
     constexpr int kWarmUp = 12;  // fills the ring; from then on every reading changes the average
     constexpr int kMeasured = 200;
@@ -124,17 +128,19 @@ void MeasureLatency(benchmark::State& state, PseudoTerminal& line,
     int missed = 0;
     for (auto _ : state) {
         for (int i = 0; i < kWarmUp; ++i) {
-            line.Write(Reading(i));
+            line.Write(Reading(i, lineBreak));
             RunEventLoopFor(20);  // the instrument's pause between readings, shortened
         }
         for (int i = kWarmUp; i < kWarmUp + kMeasured; ++i) {
             RunEventLoopFor(20);
             const std::string before = shown();
-            line.Write(Reading(i));
+            line.Write(Reading(i, lineBreak));
             QElapsedTimer clock;
             clock.start();
-            // The host's own pass timer wakes the loop at least every 100 ms.
-            while (shown() == before && clock.elapsed() < 1000)
+            QTimer giveUp;  // an idle program sleeps until something happens: wake it to give up
+            giveUp.setSingleShot(true);
+            giveUp.start(1000);
+            while (shown() == before && giveUp.isActive())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             const double us = static_cast<double>(clock.nsecsElapsed()) / 1000.0;
             if (shown() != before)
@@ -156,7 +162,7 @@ void MeasureLatency(benchmark::State& state, PseudoTerminal& line,
 }
 
 // To the average in the acquisition screen's model, which the windows show.
-void BM_LatencyLastByteToAverage(benchmark::State& state) {
+void BM_LatencyLastByteToAverage(benchmark::State& state, LineBreak lineBreak) {
     QTemporaryDir home;
     PseudoTerminal line;
     std::string error;
@@ -171,12 +177,19 @@ void BM_LatencyLastByteToAverage(benchmark::State& state) {
     }
     PressAction(station.program);
     const Control& average = station.program.screens.frmAquire.At("txtReading");
-    MeasureLatency(state, line, [&] { return average.text; });
+    MeasureLatency(state, line, lineBreak, [&] { return average.text; });
 }
-BENCHMARK(BM_LatencyLastByteToAverage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LatencyLastByteToAverage, LineBreakLast, LineBreak::Last)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LatencyLastByteToAverage, LineBreakFirst, LineBreak::First)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // To the text of the average's box in the acquisition window (offscreen), through the windows' host.
-void BM_LatencyLastByteToAverageInWindow(benchmark::State& state) {
+void BM_LatencyLastByteToAverageInWindow(benchmark::State& state, LineBreak lineBreak) {
     QTemporaryDir home;
     PseudoTerminal line;
     std::string error;
@@ -198,9 +211,16 @@ void BM_LatencyLastByteToAverageInWindow(benchmark::State& state) {
         state.SkipWithError("the acquisition window has no txtReading box");
         return;
     }
-    MeasureLatency(state, line, [box] { return box->property("text").toString().toStdString(); });
+    MeasureLatency(state, line, lineBreak, [box] { return box->property("text").toString().toStdString(); });
 }
-BENCHMARK(BM_LatencyLastByteToAverageInWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LatencyLastByteToAverageInWindow, LineBreakLast, LineBreak::Last)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LatencyLastByteToAverageInWindow, LineBreakFirst, LineBreak::First)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tavo

@@ -156,6 +156,19 @@ float RawValueOf(std::string_view buffer) {
     return static_cast<float>(NumberOf(rest.substr(0, kValueCharacters)));
 }
 
+std::size_t ReadingEnd(std::string_view text) {
+    const std::size_t marker = text.find(kReadingMarker);
+    const std::size_t equals = text.find('=');
+    if (marker == std::string_view::npos || equals == std::string_view::npos) return std::string_view::npos;
+    std::size_t end = equals + 1 + kValueCharacters;
+    const std::size_t lineBreak = text.find_first_of("\r\n", equals + 1);
+    if (lineBreak < end)
+        end = lineBreak;
+    else if (text.size() < end)
+        return std::string_view::npos;
+    return std::max(end, marker + kReadingMarker.size());
+}
+
 float ChartValueOf(float raw) {
     if (raw <= 1.0f) return raw;
     if (raw <= 10.0f) return raw / 10.0f;

@@ -35,6 +35,10 @@ void FitRing(ReaderState& reader);
 
 // The number in the seven characters after the first "=" (from the start without one).
 float RawValueOf(std::string_view buffer);
+// Where the reading that text carries is complete for the reader: past the marker and the seven
+// characters after the first "=", or the line break that ends them sooner. npos while text holds
+// no marker or no "=" yet, or not all of those characters.
+std::size_t ReadingEnd(std::string_view text);
 // A raw reading scaled into the chart's 0..1 band.
 float ChartValueOf(float raw);
 

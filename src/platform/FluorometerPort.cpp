@@ -31,7 +31,7 @@ QSerialPort::StopBits StopBitsOf(double bits) {
 
 }  // namespace
 
-FluorometerPort::FluorometerPort() {
+FluorometerPort::FluorometerPort(long long quietMs) : m_lines(quietMs) {
     m_clock.start();
     m_quiet.setSingleShot(true);
     m_quiet.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire before the line counts as quiet
@@ -72,6 +72,10 @@ void FluorometerPort::Pull() {
     if (bytes.isEmpty()) return;
     const long long now = NowMs();
     m_lines.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), now);
+    ArmQuiet(now);
+}
+
+void FluorometerPort::ArmQuiet(long long now) {
     if (m_lines.HasTail())
         m_quiet.start(static_cast<int>(std::max<long long>(0, m_lines.DueMs() - now)));
     else
@@ -96,7 +100,15 @@ int FluorometerPort::BytesWaiting() {
 std::string FluorometerPort::ReadAll() {
     if (!m_port.isOpen()) return {};
     Pull();
-    return m_lines.Take(NowMs());
+    const long long now = NowMs();
+    std::string text = m_lines.Take(now);
+    // A reading handed over at its value leaves no broken line to wait for; a second complete one
+    // (an instrument without line breaks) is announced on its own.
+    if (m_lines.Ready(now) > 0)
+        m_quiet.start(0);
+    else
+        ArmQuiet(now);
+    return text;
 }
 
 void FluorometerPort::OnError(QSerialPort::SerialPortError error) {

@@ -13,11 +13,12 @@
 namespace tavo {
 
 // The fluorometer's serial port: QSerialPort plus the line assembly, so the program only ever
-// sees whole lines. onText runs when text can be read; a device that disappears (unplugged, or a
-// line that hung up) closes the port and runs onLost.
+// sees whole readings and lines. onText runs when text can be read; a device that disappears
+// (unplugged, or a line that hung up) closes the port and runs onLost. quietMs: how long a broken
+// line waits for its end.
 class FluorometerPort {
 public:
-    FluorometerPort();
+    explicit FluorometerPort(long long quietMs = LineAssembler::kQuietMs);
 
     bool Open(const std::string& device, const SerialSettings& settings, std::string& error);
     void Close();
@@ -32,6 +33,7 @@ private:
     void Pull();     // moves what the port holds into the line assembly
     void Receive();  // readyRead: pull, and announce complete lines
     void Announce();
+    void ArmQuiet(long long now);  // a broken line waits for its quiet time, nothing else does
     void OnError(QSerialPort::SerialPortError error);
     void Watch();
     void Lose();

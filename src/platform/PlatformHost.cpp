@@ -12,8 +12,8 @@
 
 namespace tavo {
 
-PlatformHost::PlatformHost(PathMapper mapper, std::string serialDevice)
-    : m_mapper(std::move(mapper)), m_serialDevice(std::move(serialDevice)) {
+PlatformHost::PlatformHost(PathMapper mapper, std::string serialDevice, long long lineQuietMs)
+    : m_mapper(std::move(mapper)), m_serialDevice(std::move(serialDevice)), m_port(lineQuietMs) {
     m_port.onText = [this] { RunPassNow(); };
     m_port.onLost = [this] { RunPassNow(); };  // the pass sees the closed port and tells the analyst
     m_passTimer.setInterval(kPassIntervalMs);

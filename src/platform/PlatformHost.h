@@ -19,7 +19,9 @@ class PlatformHost : public Host {
 public:
     static constexpr int kPassIntervalMs = 100;
 
-    PlatformHost(PathMapper mapper, std::string serialDevice);
+    // lineQuietMs: how long a broken line from the fluorometer waits for its end.
+    PlatformHost(PathMapper mapper, std::string serialDevice,
+                 long long lineQuietMs = LineAssembler::kQuietMs);
     ~PlatformHost() override;
 
     // The program whose passes and log lines the timers run; until then they do nothing.

@@ -24,6 +24,33 @@ TEST(RawValueOf, TakesTheNumberInTheSevenCharactersAfterTheFirstEquals) {
     for (const auto& c : cases) EXPECT_FLOAT_EQ(RawValueOf(c.buffer), c.value) << c.buffer;
 }
 
+TEST(ReadingEnd, IsWhereTheReaderHasAllItTakes) {
+    constexpr std::size_t kNotYet = std::string_view::npos;
+    const struct {
+        const char* text;  // as it has arrived so far
+        std::size_t end;
+        const char* rest;  // what may still come on the same line
+    } cases[] = {
+        {"\r\nRAW) =  1.234", 15, " ug/l\r\n"},  // the line break first: nothing else will end it
+        {"RAW) =  1.234\r\n", 13, ""},
+        {"RAW) =  1.23", kNotYet, "4\r\n"},
+        {"RAW) = 1.2\r", 10, ""},  // a line break ends the value early
+        {"S1 RAW)= 12.34567", 15, "\r\n"},
+        {"N=12 RAW", kNotYet, ") =  1.234\r\n"},
+        {"N=12 RAW) =  1.234", 9, "\r\n"},   // the first "=" counts, and the marker must be in
+        {"0.75 RAW)", kNotYet, "\r\n"},      // without "=" only the line end tells
+        {"RAW  =  1.234", kNotYet, "\r\n"},  // no marker
+        {"RAW)=", kNotYet, "\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        EXPECT_EQ(ReadingEnd(text), c.end) << text;
+        if (c.end == kNotYet) continue;
+        const std::string whole = text + c.rest;
+        EXPECT_FLOAT_EQ(RawValueOf(text.substr(0, c.end)), RawValueOf(whole)) << text;
+    }
+}
+
 TEST(ChartValueOf, ScalesIntoTheUnitBand) {
     const float cases[][2] = {{0.8f, 0.8f},        {1.0f, 1.0f},  {5.0f, 0.5f},        {10.0f, 1.0f},
                               {15.0f, 0.75f},      {20.0f, 1.0f}, {25.0f, 25.0f / 30}, {30.0f, 1.0f},

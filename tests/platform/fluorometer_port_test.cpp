@@ -40,10 +40,10 @@ TEST_F(FluorometerPortTest, AReadingSplitAcrossTwoWritesIsReadWhole) {
     EXPECT_EQ(m_port.ReadAll(), "\r\nRAW) =  1.240");
 }
 
-TEST_F(FluorometerPortTest, AnUnterminatedLineArrivesAfterAQuietSpell) {
-    m_line->Write("\r\nRAW) =  0.512");
+TEST_F(FluorometerPortTest, ABrokenLineArrivesAfterAQuietSpell) {
+    m_line->Write("\r\nRAW) = 0.5");  // short of the seven characters the reader takes
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_announced > 0; }, 2000));
-    EXPECT_EQ(m_port.ReadAll(), "\r\nRAW) =  0.512");
+    EXPECT_EQ(m_port.ReadAll(), "\r\nRAW) = 0.5");
 }
 
 TEST_F(FluorometerPortTest, ADeviceThatGoesAwayClosesThePort) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/LineAssembler.h"
 
 namespace tavo {
@@ -30,6 +32,33 @@ TEST(LineAssembler, AnUnterminatedLineIsHandedOverAfterAQuietSpell) {
     EXPECT_EQ(lines.Ready(LineAssembler::kQuietMs - 1), 0u);
     EXPECT_EQ(lines.Take(LineAssembler::kQuietMs), "\r\nRAW) = 1.234");
     EXPECT_FALSE(lines.HasTail());
+}
+
+TEST(LineAssembler, AReadingGoesAsSoonAsTheReaderHasItsValueWhereverTheLineBreakIs) {
+    const struct {
+        std::vector<const char*> arrivals;    // one read of the port each
+        std::vector<const char*> handedOver;  // after each arrival
+    } cases[] = {
+        {{"\r\nRAW) =  1.234", "\r\nRAW) =  1.235"}, {"\r\nRAW) =  1.234", "\r\nRAW) =  1.235"}},
+        {{"RAW) =  1.234\r\n", "RAW) =  1.235\r\n"}, {"RAW) =  1.234", "\r\nRAW) =  1.235"}},
+        {{"RAW) =  1.23", "4", "\r\n"}, {"", "RAW) =  1.234", ""}},  // before its line end
+        {{"\r\nRAW) =", "  1.2", "34"}, {"", "", "\r\nRAW) =  1.234"}},
+        // What follows the value on its line is dropped, as the reader drops it with the reading.
+        {{"RAW)= 12.34567 ug", "/l GAIN=10\r\nRAW) =  1.235\r\n"}, {"RAW)= 12.345", "\r\nRAW) =  1.235"}},
+        // An instrument without line breaks: each reading on its own.
+        {{"RAW) =  1.234RAW) =  1.235"}, {"RAW) =  1.234"}},
+    };
+    for (const auto& c : cases) {
+        LineAssembler lines;
+        for (std::size_t i = 0; i < c.arrivals.size(); ++i) {
+            lines.Append(c.arrivals[i], static_cast<long long>(i));
+            EXPECT_EQ(lines.Take(static_cast<long long>(i)), c.handedOver[i]) << c.arrivals[0] << " #" << i;
+        }
+    }
+    LineAssembler lines;
+    lines.Append("RAW) =  1.234RAW) =  1.235", 0);
+    EXPECT_EQ(lines.Take(0), "RAW) =  1.234");
+    EXPECT_EQ(lines.Take(0), "RAW) =  1.235") << "the second is ready at once too";
 }
 
 TEST(LineAssembler, LineBreaksOfEveryKindEndALine) {
