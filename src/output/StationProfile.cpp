@@ -21,6 +21,13 @@ constexpr double kTop = 60;
 constexpr double kBottom = 380;
 constexpr int kTargetTicks = 5;
 
+// Values beyond this are drawn at it, so that the axis arithmetic stays within the numbers.
+constexpr double kLargest = 1e300;
+
+double Bounded(double value) {
+    return std::clamp(value, -kLargest, kLargest);
+}
+
 constexpr std::string_view kChlaColour = "#1b7a33";
 constexpr std::string_view kPhaeoColour = "#8a5a20";
 constexpr std::string_view kFlagColour = "#d01010";
@@ -35,15 +42,16 @@ bool StartsAsNumber(std::string_view text) {
 std::optional<double> ResultOf(std::string_view text) {
     if (!StartsAsNumber(text)) return std::nullopt;
     const double value = NumberOf(text);
-    if (value == kNoResult) return std::nullopt;
+    if (value == kNoResult || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
 std::string Fixed(double value, int decimals) {
     if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;  // no "-0.0"
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
-    return std::string(text, end);
+    char text[512];  // the widest double in fixed notation has 309 digits
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
 std::string Px(double value) {
@@ -152,6 +160,7 @@ std::optional<ProfileSample> ProfileSampleOf(const RowTexts& row) {
     sample.qc = row[kColQc];
     if (!StartsAsNumber(sample.depthText)) return std::nullopt;
     sample.depth = NumberOf(sample.depthText);
+    if (!std::isfinite(sample.depth)) return std::nullopt;
     sample.chla = ResultOf(sample.chlaText);
     sample.phaeo = ResultOf(sample.phaeoText);
     if (!sample.chla && !sample.phaeo) return std::nullopt;
@@ -167,11 +176,11 @@ std::vector<std::string> StationProfileSvg(const std::vector<ProfileSample>& sam
     for (const ProfileSample& s : samples) {
         for (const auto& value : {s.chla, s.phaeo}) {
             if (!value) continue;
-            low = std::min(low, *value);
-            high = std::max(high, *value);
+            low = std::min(low, Bounded(*value));
+            high = std::max(high, Bounded(*value));
         }
-        shallowest = std::min(shallowest, s.depth);
-        deepest = std::max(deepest, s.depth);
+        shallowest = std::min(shallowest, Bounded(s.depth));
+        deepest = std::max(deepest, Bounded(s.depth));
     }
     const Axis value(low, high);
     const Axis depth(shallowest, deepest);
@@ -184,9 +193,9 @@ std::vector<std::string> StationProfileSvg(const std::vector<ProfileSample>& sam
     svg.push_back("<title>Chlorophyll-a and phaeopigment against depth</title>");
     AddAxes(svg, value, depth);
     for (const ProfileSample& s : samples) {
-        const double y = depth.Place(s.depth, kTop, kBottom);
-        if (s.phaeo) svg.push_back(Marker(s, false, value.Place(*s.phaeo, kLeft, kRight), y));
-        if (s.chla) svg.push_back(Marker(s, true, value.Place(*s.chla, kLeft, kRight), y));
+        const double y = depth.Place(Bounded(s.depth), kTop, kBottom);
+        if (s.phaeo) svg.push_back(Marker(s, false, value.Place(Bounded(*s.phaeo), kLeft, kRight), y));
+        if (s.chla) svg.push_back(Marker(s, true, value.Place(Bounded(*s.chla), kLeft, kRight), y));
     }
     AddLegend(svg);
     svg.push_back("</svg>");

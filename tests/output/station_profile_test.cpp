@@ -90,6 +90,16 @@ TEST(StationProfileSvg, TextsInTitlesAreEscaped) {
     EXPECT_EQ(Occurrences(svg, "Tube A&amp;B, 10 m: chlorophyll-a 0.5, QC &lt;b&gt;"), 1u);
 }
 
+TEST(StationProfileSvg, HugeValuesStillGiveNumbers) {
+    const auto svg = StationProfileSvg({*ProfileSampleOf(Row("10", std::string(400, '9'), "0.1")),
+                                        *ProfileSampleOf(Row(std::string(400, '9'), "0.5", "0.1"))});
+    for (const auto& line : svg) {
+        EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+        EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+    }
+    EXPECT_EQ(Occurrences(svg, "<circle class=\"chla"), 2u);
+}
+
 TEST(StationProfileSvg, NoSamplesNoPicture) {
     EXPECT_TRUE(StationProfileSvg({}).empty());
 }
