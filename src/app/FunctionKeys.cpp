@@ -12,21 +12,14 @@
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
 #include "output/PigmentCalculation.h"
+#include "output/StationSave.h"
 #include "station/StationTableOperations.h"
+#include "station/StationTransitions.h"
 
 namespace tavo {
 namespace {
 
 constexpr int kSamplesOption = 3;
-
-// Until the station save is built the analyst hears that nothing was saved.
-bool SaveStationPending(Program& program) {
-    Ask(program,
-        "Saving the station is not available in this version yet: nothing was saved. The readings stay in "
-        "the table and in the reading logs.",
-        std::string(kSaveTitle), Buttons::OK, Icon::Warning);
-    return false;
-}
 
 bool AskedYes(Program& program, std::string_view text, std::string_view title, Buttons buttons, Icon icon) {
     return Ask(program, std::string(text), std::string(title), buttons, icon) == Answer::Yes;
@@ -83,7 +76,17 @@ void CloseRunWindows(Program& program) {
 
 void SaveDatalog(Program& program) {
     if (!AskedYes(program, kSaveQuestion, kSaveTitle, Buttons::YesNoCancel, Icon::None)) return;
-    if (!SaveStationPending(program)) return;
+    const SaveResult saved = SaveStation(program);
+    program.host.EndDocument();
+    if (!saved.stationFileWritten) {
+        // Recording it would move tavo.cfg on to the next station with this one unsaved.
+        Ask(program,
+            "Station " + program.station.ProcNumber +
+                " was not written to its station file: it stays on the screen, press F2 to save it again.",
+            std::string(kSaveTitle), Buttons::OK, Icon::Warning);
+        return;
+    }
+    RecordStationInConfiguration(program);
     program.run.RunMode = std::string(kModeBlank);
     SelectModeOption(program, 0);
     program.screens.frmAquire.At("txtStats", 0).text.clear();

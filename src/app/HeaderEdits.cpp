@@ -7,6 +7,7 @@
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
 #include "station/StationTableOperations.h"
+#include "station/StationTransitions.h"
 
 namespace tavo {
 namespace {
@@ -41,17 +42,6 @@ std::optional<long> WholeNumberIn(std::string_view text, long largest) {
     return value;
 }
 
-// Until the station change is built the analyst hears that the station stays.
-bool LoadTypedStation(Program& program) {
-    Ask(program,
-        "Loading another station from the Proc # box is not available in this version yet; station " +
-            program.station.ProcNumber + " stays loaded.",
-        "Proc#:", Buttons::OK, Icon::Warning);
-    StaInfo(program, kProcField).text = program.station.ProcNumber;
-    program.shared.ProcNumberEdited = false;
-    return false;
-}
-
 // Refused: the analyst hears why, and the field shows what it held before the click.
 void Refuse(Program& program, int field, const char* what, long largest) {
     const std::string typed = Trim(StaInfo(program, field).text);
@@ -80,7 +70,8 @@ void ProcNumberLeft(Program& program) {
         program.screens.frmAquire.SetFocus(ModeOption(program, focus.option));
         SetInstruction(program, focus.instruction);
     }
-    if (!LoadTypedStation(program)) return;
+    LoadNextStation(program);  // the typed number, as ProcNumberEdited is set
+    if (program.ended) return;
     SetActionToolTip(program, "Press <spacebar> to restart...");
 }
 
