@@ -140,7 +140,7 @@ void EndBlank(Program& program, Via via) {
     }
     SetInstruction(program, kTextLoadBlank);
     ClearReadingDisplays(program);
-    SelectWhatsNextChoice(program, kChoicePrintSave);  // preselected when the end blank is saved
+    SelectWhatsNextChoice(program, kPrintSaveChoice);  // preselected when the end blank is saved
 }
 
 void EndStandard(Program& program, Via via) {
@@ -212,24 +212,24 @@ bool QuitProgram(Program& program, Via via) {
 // Runs a choice; false when the dialog is to stay open.
 bool Apply(Program& program, int choice, Via via) {
     switch (choice) {
-        case kChoiceNextStation:
+        case kNextStationChoice:
             return NextStation(program, via);
-        case kChoiceAddSample:
+        case kAddSampleChoice:
             AddASample(program);
             return true;
-        case kChoiceEndBlank:
+        case kEndBlankChoice:
             EndBlank(program, via);
             return true;
-        case kChoiceEndStandard:
+        case kEndStandardChoice:
             EndStandard(program, via);
             return true;
-        case kChoiceEndCopros:
+        case kEndCoprosChoice:
             EndCopros(program, via);
             return true;
-        case kChoicePrintSave:
+        case kPrintSaveChoice:
             PrintSave(program, via);
             return true;
-        case kChoiceQuit:
+        case kQuitChoice:
             QuitProgram(program, via);
             return true;
         default:

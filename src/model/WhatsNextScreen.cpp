@@ -47,7 +47,7 @@ void BuildWhatsNextScreen(Screen& screen, const Configuration& configuration) {
         const Choice& choice = kChoices[static_cast<std::size_t>(i)];
         Control& option = screen.Add(ControlKind::Option, "Option1", i, std::string(choice.caption));
         option.toolTip = std::string(choice.toolTip);
-        option.checked = i == kChoiceNextStation;
+        option.checked = i == kNextStationChoice;
     }
     screen.Add(ControlKind::Button, "cmdCancel", -1, "Cancel").toolTip =
         "Return to the aquisition form without saving the file(!)";
@@ -89,8 +89,8 @@ int SelectedWhatsNextChoice(Program& program) {
 }
 
 bool NextStationChosen(Program& program) {
-    if (!program.screens.frmWhatsNext.Find("Option1", kChoiceNextStation)) return true;
-    return SelectedWhatsNextChoice(program) == kChoiceNextStation;
+    if (!program.screens.frmWhatsNext.Find("Option1", kNextStationChoice)) return true;
+    return SelectedWhatsNextChoice(program) == kNextStationChoice;
 }
 
 Control& WhatsNextChoiceOption(Program& program, int index) {

@@ -13,13 +13,13 @@ inline constexpr std::string_view kWhatsNextCaption = "Select What's Next";
 
 // The choices Option1(0..6) of the What's Next dialog `frmWhatsNext`.
 enum WhatsNextChoice {
-    kChoiceNextStation = 0,
-    kChoiceAddSample = 1,
-    kChoiceEndBlank = 2,
-    kChoiceEndStandard = 3,
-    kChoiceEndCopros = 4,
-    kChoicePrintSave = 5,
-    kChoiceQuit = 6,
+    kNextStationChoice = 0,
+    kAddSampleChoice = 1,
+    kEndBlankChoice = 2,
+    kEndStandardChoice = 3,
+    kEndCoprosChoice = 4,
+    kPrintSaveChoice = 5,
+    kQuitChoice = 6,
 };
 inline constexpr int kWhatsNextChoices = 7;
 

@@ -38,7 +38,7 @@ struct SaveText {
     std::string reportPath;
     std::string htmlPath;
     StationReport report;
-    std::vector<RowTexts> rows;
+    ExportFiles exports;  // lines gathered, files opened only when they are written
 };
 
 bool StartsNewCast(int row, const RowTexts& texts) {
@@ -57,8 +57,9 @@ void StartNextProcNumber(Program& program) {
     station.BackupResultLog = resultLog;
 }
 
-// Builds the station files and reports in the order the rows come; the printer gets its lines now.
-void PrepareText(Program& program, SaveText& text, bool printer) {
+// Builds the station files, reports and export lines in the order the rows come; the printer gets
+// its lines now.
+void PrepareText(Program& program, SaveText& text, bool printer, bool access) {
     StationState& station = program.station;
     text.keep = PlanKeptFiles(program.files, station.BaseFilePath, SaveStamp(program.host.Now()));
     text.reportPath = station.ReportPath;
@@ -79,7 +80,7 @@ void PrepareText(Program& program, SaveText& text, bool printer) {
         if (printer) WriteReportRow(program, ReportTarget::Printer, text.report, row);
         WriteReportRow(program, ReportTarget::TextFile, text.report, row);
         WriteReportRow(program, ReportTarget::Html, text.report, row);
-        text.rows.push_back(row);
+        if (access) WriteExportLines(program, text.exports, row);
     }
     EndHtmlReport(text.report);
 }
@@ -103,18 +104,10 @@ std::vector<SaveWrite> Writes(Program& program, const std::shared_ptr<SaveText>&
         });
     writes.push_back([&files, text] { return files.AppendLines(text->reportPath, text->report.textLines); });
     writes.push_back([&files, text] { return files.WriteLines(text->htmlPath, text->report.htmlLines); });
-    if (access) {
-        auto exports = std::make_shared<ExportFiles>();
-        writes.push_back([&program, text, exports] {
-            *exports = ExportFiles();
-            for (const RowTexts& row : text->rows)
-                if (!WriteExportLines(program, *exports, row)) return false;
-            return true;
-        });
-        writes.push_back([&program, exports] { return CloseExportFiles(program, *exports); });
-    } else {
+    if (access)
+        writes.push_back([&program, text] { return CloseExportFiles(program, text->exports); });
+    else
         writes.push_back([&program] { return WriteBackupStationLine(program); });
-    }
     writes.push_back([&program] { return AppendHistory(program); });
     return writes;
 }
@@ -129,7 +122,7 @@ SaveResult SaveStation(Program& program) {
     const bool access = AccessFile(program);
     const bool nextStation = NextStationChosen(program);
     auto text = std::make_shared<SaveText>();
-    PrepareText(program, *text, printer);
+    PrepareText(program, *text, printer, access);
     const std::vector<SaveWrite> writes = Writes(program, text, access);
     const std::size_t stationWrites = text->keep.files.size() + text->stationFiles.size();
     std::size_t next = 0;

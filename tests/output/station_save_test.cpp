@@ -1,0 +1,129 @@
+#include "output/StationSave.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Text.h"
+#include "model/WhatsNextScreen.h"
+#include "output_fixture.h"
+
+namespace tavo {
+namespace {
+
+using test::OutputFixture;
+
+// Station 005 measured, its base file in X:\chl\, the What's Next dialog as the analyst set it.
+class StationSaveTest : public OutputFixture {
+protected:
+    StationSaveTest() {
+        BuildWhatsNextScreen(program.screens.frmWhatsNext, program.configuration);
+        program.station.BaseFilePath = "X:\\chl\\chl005";
+        program.station.BackupResultLog = "X:\\backup\\chl005.prn";
+        home.Write("drives/x/chl/chl005", "created\r\n");
+        Switches(false, false);
+    }
+    void Switches(bool printer, bool access, int choice = kNextStationChoice) {
+        Screen& dialog = program.screens.frmWhatsNext;
+        dialog.At("Check2", kPrinterOnlineBox).checked = printer;
+        dialog.At("Check2", kAccessFileBox).checked = access;
+        SelectOption(dialog, dialog.At("Option1", choice));
+    }
+    void Rows(const std::vector<std::string>& samples) {
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const int row = static_cast<int>(i) + 1;
+            const RowTexts texts = Row({std::to_string(20 + row), samples[i], "10", "0.9000", "0.5000",
+                                        "0.123", "0.045", "1.80", "", "138", "8", "", "", ""});
+            for (int column = 0; column < kTableColumns; ++column)
+                program.station.table.SetCell(row, column, texts[static_cast<std::size_t>(column)]);
+        }
+        program.station.SampleCount = static_cast<short>(samples.size());
+        program.station.CurrentRow = static_cast<short>(samples.size());
+    }
+    std::vector<std::string> Lines(const std::string& name) const {
+        std::vector<std::string> lines;
+        std::string text = home.Read("drives/x/chl/" + name);
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos; text.erase(0, at + 2))
+            lines.push_back(text.substr(0, at));
+        return lines;
+    }
+    static int Count(const std::vector<std::string>& lines, std::string_view part) {
+        int n = 0;
+        for (const std::string& line : lines) n += Contains(line, part) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(StationSaveTest, ASecondCastInTheTableStartsTheNextProcessingNumber) {
+    home.Write("drives/x/chl/chl006", "kept\r\n");
+    Rows({"07", "08", "09", "1", "2"});
+    const SaveResult result = SaveStation(program);
+    EXPECT_TRUE(result.complete);
+    const std::vector<std::string> first = Lines("chl005");
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_EQ(first[4], "005   5  0.00987  2.011");
+    EXPECT_EQ(first[7], "2  09   10  138  8   1 '1'   09000   05000");
+    // The second cast's file keeps what it held and gets its own header lines and rows 4 and 5.
+    const std::vector<std::string> second = Lines("chl006");
+    ASSERT_EQ(second.size(), 8u);
+    EXPECT_EQ(second[0], "kept");
+    EXPECT_EQ(second[5], "006   5  0.00987  2.011");
+    EXPECT_EQ(second[6], "2   1   10  138  8   1 '1'   09000   05000");
+    EXPECT_EQ(program.station.ProcNumber, "006");
+    EXPECT_EQ(StaInfo(program, 0).text, "006");
+    EXPECT_EQ(program.station.BaseFilePath, "X:\\chl\\chl006");
+    EXPECT_EQ(program.station.ReportPath, "X:\\chl\\chl006.prn");
+    EXPECT_EQ(program.station.BackupResultLog, "X:\\backup\\chl005.prn");
+    // This save's report stays in the file it started with: two headers there, one in the HTML.
+    const std::vector<std::string> report = Lines("chl005.prn");
+    EXPECT_EQ(Count(report, "Cast 005"), 1);
+    EXPECT_EQ(Count(report, "Cast 006"), 1);
+    EXPECT_EQ(Count(report, "  8  0.9000  0.5000"), 5);
+    EXPECT_FALSE(home.Exists("drives/x/chl/chl006.prn"));
+    EXPECT_EQ(Count(Lines("chl005.htm"), "P e l a m a r"), 1);
+    EXPECT_TRUE(home.Exists("drives/x/chl/chl005Base"));
+    EXPECT_FALSE(home.Exists("drives/x/chl/chl006Base"));
+}
+
+TEST_F(StationSaveTest, WithoutRowsTheFilesGetTheirHeadersOnly) {
+    Rows({});
+    program.station.CurrentRow = 0;
+    SaveStation(program);
+    EXPECT_EQ(Lines("chl005").size(), 5u);
+    EXPECT_EQ(Lines("chl005.prn").size(), 14u);
+    EXPECT_EQ(Lines("chl005.prn").back(), "    " + std::string(74, '='));
+    EXPECT_EQ(Lines("chl005.htm").back(), "</html>");
+}
+
+TEST_F(StationSaveTest, ThePrinterAndTheExportsFollowTheCheckBoxes) {
+    const struct {
+        bool printer, access;
+        int choice;
+        bool printed;
+        bool ended;  // the print job, released only when the next station follows
+        bool exported;
+    } cases[] = {
+        {true, true, kNextStationChoice, true, true, true},
+        {true, false, kPrintSaveChoice, true, false, false},
+        {false, true, kNextStationChoice, false, true, true},
+        {false, false, kQuitChoice, false, false, false},
+    };
+    for (const auto& c : cases) {
+        Rows({"07", "08"});
+        Switches(c.printer, c.access, c.choice);
+        host.printed.clear();
+        std::filesystem::remove_all(home.path / "drives/x/backup");
+        std::filesystem::create_directories(home.path / "drives/x/backup");
+        std::filesystem::remove(home.path / "drives/x/chl/0707SLChldb.csv");
+        SaveStation(program);
+        const std::string story =
+            std::to_string(c.printer) + std::to_string(c.access) + std::to_string(c.choice);
+        const bool ended = !host.printed.empty() && host.printed.back() == "<end>";
+        if (ended) host.printed.pop_back();
+        EXPECT_EQ(ended, c.ended) << story;
+        EXPECT_EQ(host.printed.size(), c.printed ? 14u + 2u : 0u) << story;
+        EXPECT_EQ(Lines("0707SLChldb.csv").size(), c.exported ? 3u : 0u) << story;
+        EXPECT_EQ(home.Exists("drives/x/backup/0707SL005Chldb1.csv"), !c.exported) << story;
+    }
+}
+
+}  // namespace
+}  // namespace tavo
