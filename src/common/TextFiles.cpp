@@ -1,6 +1,7 @@
 #include "common/TextFiles.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -94,10 +95,21 @@ std::optional<std::vector<std::string>> TextFiles::ReadLines(std::string_view pa
     return lines;
 }
 
-// The new text goes to a temporary file in the same folder, reaches the disk and is renamed over
-// the old file, so that a crash at any moment leaves the old file or the new one, never a part.
 bool TextFiles::WriteLines(std::string_view path, const std::vector<std::string>& lines) const {
-    fs::path file = m_mapper.Map(path);
+    return Replace(m_mapper.Map(path), Joined(lines));
+}
+
+bool TextFiles::CopyFile(std::string_view from, std::string_view to) const {
+    std::ifstream in(m_mapper.Map(from), std::ios::binary);
+    if (!in) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    return Replace(m_mapper.Map(to), bytes);
+}
+
+// The new bytes go to a temporary file in the same folder, reach the disk and are renamed over
+// the old file, so that a crash at any moment leaves the old file or the new one, never a part.
+bool TextFiles::Replace(fs::path file, const std::string& bytes) const {
     std::error_code error;
     const bool replacing = fs::exists(file, error);
     if (replacing) {
@@ -117,7 +129,7 @@ bool TextFiles::WriteLines(std::string_view path, const std::vector<std::string>
     const int descriptor = m_calls->CreateReplacing(temporary);
     if (descriptor < 0) return false;
     const FileStatus status = m_calls->Status(descriptor);
-    const bool written = WriteAll(*m_calls, descriptor, Joined(lines)) && m_calls->Sync(descriptor);
+    const bool written = WriteAll(*m_calls, descriptor, bytes) && m_calls->Sync(descriptor);
     if (!m_calls->Close(descriptor) || !written) {
         m_calls->Remove(temporary);
         return false;
@@ -204,9 +216,10 @@ bool TextFiles::CreateFolders(std::string_view path) const {
 }
 
 bool TextFiles::Rename(std::string_view from, std::string_view to) const {
-    std::error_code error;
-    fs::rename(m_mapper.Map(from), m_mapper.Map(to), error);
-    return !error;
+    const fs::path target = m_mapper.Map(to);
+    if (!m_calls->Rename(m_mapper.Map(from), target)) return false;
+    SyncFolder(*m_calls, FolderOf(target));
+    return true;
 }
 
 }  // namespace tavo

@@ -38,7 +38,7 @@ public:
     bool FolderHasFileNamed(std::string_view folder, std::string_view name) const;
     bool CreateFolders(std::string_view path) const;
     bool Rename(std::string_view from, std::string_view to) const;
-    // Replaces to with the bytes of from, whole or not at all; from stays.
+    // Replaces to with the bytes of from, as WriteLines replaces a file; from stays.
     bool CopyFile(std::string_view from, std::string_view to) const;
 
     std::string NativePath(std::string_view path) const { return m_mapper.Map(path).string(); }
@@ -47,6 +47,8 @@ public:
 private:
     struct KnownFolders;
 
+    // Replaces file with bytes through a synced temporary file beside it.
+    bool Replace(std::filesystem::path file, const std::string& bytes) const;
     bool MayCreateIn(const std::filesystem::path& folder, int folderDescriptor) const;
     void Remember(const std::filesystem::path& folder, std::uint64_t device) const;
 

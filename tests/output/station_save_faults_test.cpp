@@ -1,0 +1,195 @@
+// Every file operation of a save failing in turn: the station must keep a whole station file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "common/FileCalls.h"
+#include "model/AquireScreen.h"
+#include "model/WhatsNextScreen.h"
+#include "output/StationSave.h"
+#include "support/FakeHost.h"
+
+namespace fs = std::filesystem;
+
+namespace tavo {
+namespace {
+
+// The machine's calls, counted; from call number failAt on they fail once (a disk that comes back)
+// or for good (the program killed there: nothing after it reaches the disk, nothing is cleaned up).
+class CountedCalls : public FileCalls {
+public:
+    long failAt = 0;  // 0: none fails
+    bool forGood = false;
+    long count = 0;
+
+    int OpenForAppend(const fs::path& file) override { return Fails() ? -1 : FileCalls::OpenForAppend(file); }
+    int CreateForAppend(const fs::path& file) override {
+        return Fails() ? -1 : FileCalls::CreateForAppend(file);
+    }
+    int CreateReplacing(const fs::path& file) override {
+        return Fails() ? -1 : FileCalls::CreateReplacing(file);
+    }
+    std::int64_t Write(int descriptor, const char* data, std::size_t size) override {
+        return Fails() ? -1 : FileCalls::Write(descriptor, data, size);
+    }
+    bool Truncate(int descriptor, std::int64_t size) override {
+        return !Fails() && FileCalls::Truncate(descriptor, size);
+    }
+    bool SyncData(int descriptor) override { return !Fails() && FileCalls::SyncData(descriptor); }
+    bool Sync(int descriptor) override { return !Fails() && FileCalls::Sync(descriptor); }
+    bool Rename(const fs::path& from, const fs::path& to) override {
+        return !Fails() && FileCalls::Rename(from, to);
+    }
+    bool Remove(const fs::path& file) override { return !Fails() && FileCalls::Remove(file); }
+
+private:
+    bool Fails() {
+        ++count;
+        return failAt > 0 && (forGood ? count >= failAt : count == failAt);
+    }
+};
+
+constexpr const char* kOld =
+    "93.3 70.0\r\nKALDER\r\n0.0 0.0 0.0 0.0\r\n0.0 0.0 0.0 0.0\r\n005   2 0.00987 2.011\r\n"
+    "2 07    3  138 8 \r\n2 08    3  138 8 \r\n";
+
+// Station 005 measured (two samples), printer and database output on; its second save.
+struct Station {
+    explicit Station(std::shared_ptr<CountedCalls> calls)
+        : calls(calls), program(host, TextFiles(PathMapper(home.path, home.path / "drives"), calls)) {
+        home.Write("drives/x/chl/chl005", kOld);
+        home.Write("drives/x/chl/chl005Base", kOld);
+        home.Write("drives/x/backup/.keep", "");
+        home.Write("tavo.cfg", "0707SL\r\n");
+        BuildAquireScreen(program.screens.frmAquire);
+        program.configuration.lines[36] = "01";
+        program.configuration.lines[37] = "01";
+        BuildWhatsNextScreen(program.screens.frmWhatsNext, program.configuration);
+        SharedValues& shared = program.shared;
+        shared.DataPath = "X:\\chl\\";
+        shared.BackupDir = "X:\\backup\\";
+        shared.CruiseCode = "0707SL";
+        StationState& s = program.station;
+        s.ProcNumber = "005";
+        s.BaseFilePath = "X:\\chl\\chl005";
+        s.ReportPath = "X:\\chl\\chl005.prn";
+        s.ChldbPath = "X:\\chl\\0707SLChldb.csv";
+        s.SampleCount = 2;
+        s.CurrentRow = 2;
+        for (int row = 1; row <= 2; ++row) {
+            const std::vector<std::string> cells = {std::to_string(20 + row),
+                                                    "0" + std::to_string(6 + row),
+                                                    "10",
+                                                    "0.9000",
+                                                    "0.5000",
+                                                    "0.123",
+                                                    "0.045",
+                                                    "1.80",
+                                                    "",
+                                                    "138",
+                                                    "8"};
+            for (std::size_t c = 0; c < cells.size(); ++c)
+                s.table.SetCell(row, static_cast<int>(c), cells[c]);
+        }
+        const std::vector<std::string> info = {"005", "93.3 70.0", "KALDER", "0.00987", "2.011"};
+        for (int i = 0; i < 5; ++i) StaInfo(program, i).text = info[static_cast<std::size_t>(i)];
+        BlankBox(program, 0).text = "0.0412";
+        host.now = DateTime{2007, 7, 10, 19, 15, 30};
+    }
+    // Every file the save may leave, by name, with its bytes; the temporary files of a write cut
+    // short are left out (the next write replaces them).
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(home.path))
+            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+                files[fs::relative(entry.path(), home.path).string()] =
+                    home.Read(fs::relative(entry.path(), home.path));
+        return files;
+    }
+
+    test::TempHome home;
+    test::FakeHost host;
+    std::shared_ptr<CountedCalls> calls;
+    Program program;
+};
+
+// The names of the files that differ, are missing or are extra, "" when none.
+std::string Differences(const std::map<std::string, std::string>& want,
+                        const std::map<std::string, std::string>& got) {
+    std::string names;
+    for (const auto& [name, bytes] : want)
+        if (!got.count(name) || got.at(name) != bytes) names += " " + name;
+    for (const auto& [name, bytes] : got)
+        if (!want.count(name)) names += " +" + name;
+    return names;
+}
+
+constexpr const char* kCruiseExport = "drives/x/chl/0707SLChldb.csv";
+constexpr const char* kCruiseFallback = "drives/x/chl/0707SL005Chldb.csv";
+
+std::map<std::string, std::string> CleanSave(long* callCount) {
+    auto calls = std::make_shared<CountedCalls>();
+    Station station(calls);
+    EXPECT_TRUE(SaveStation(station.program).complete);
+    *callCount = calls->count;
+    return station.Files();
+}
+
+TEST(StationSaveFaults, AFailedWriteTriedAgainLeavesExactlyTheFilesOfASaveWithoutFaults) {
+    long calls = 0;
+    const std::map<std::string, std::string> clean = CleanSave(&calls);
+    ASSERT_GT(calls, 20);
+    ASSERT_EQ(clean.at("drives/x/chl/chl005710200771530PM"), kOld);
+    for (long k = 1; k <= calls; ++k) {
+        auto counted = std::make_shared<CountedCalls>();
+        counted->failAt = k;
+        Station station(counted);
+        station.host.answers = {Answer::OK};
+        const SaveResult result = SaveStation(station.program);
+        EXPECT_TRUE(result.complete) << "call " << k;
+        EXPECT_LE(station.host.messages.size(), 1u) << "call " << k;  // a folder that cannot sync is no error
+        std::map<std::string, std::string> files = station.Files();
+        std::map<std::string, std::string> want = clean;
+        if (files.count(kCruiseFallback)) {
+            // The cruise export could not be opened: its rows went to the station's fallback file.
+            const std::string& rows = clean.at(kCruiseExport);
+            EXPECT_EQ(files.at(kCruiseFallback), rows.substr(rows.find("\r\n") + 2)) << "call " << k;
+            files.erase(kCruiseFallback);
+            files.erase(kCruiseExport);
+            want.erase(kCruiseExport);
+        }
+        EXPECT_EQ(Differences(want, files), "") << "call " << k << ": nothing twice, nothing missing";
+    }
+}
+
+TEST(StationSaveFaults, CancelledOrKilledAnywhereTheStationFileIsTheOldOrTheNewOne) {
+    long calls = 0;
+    const std::map<std::string, std::string> clean = CleanSave(&calls);
+    const std::string newFile = clean.at("drives/x/chl/chl005");
+    ASSERT_NE(newFile, kOld);
+    for (bool killed : {false, true}) {
+        for (long k = 1; k <= calls; ++k) {
+            auto counted = std::make_shared<CountedCalls>();
+            counted->failAt = k;
+            counted->forGood = killed;
+            Station station(counted);
+            const SaveResult result = SaveStation(station.program);  // every question: Cancel
+            const std::string story = (killed ? "killed at call " : "cancelled at call ") + std::to_string(k);
+            const std::string now = station.home.Read("drives/x/chl/chl005");
+            EXPECT_TRUE(now == kOld || now == newFile) << story;
+            EXPECT_EQ(result.stationFileWritten, now == newFile) << story;
+            EXPECT_EQ(station.home.Read("drives/x/chl/chl005Base"), kOld) << story;
+            // The file before, kept under the stamp, is whole whenever it is there.
+            const fs::path kept = station.home.path / "drives/x/chl/chl005710200771530PM";
+            if (fs::exists(kept))
+                EXPECT_EQ(station.home.Read(fs::relative(kept, station.home.path)), kOld) << story;
+            if (now == newFile) EXPECT_TRUE(fs::exists(kept)) << story << ": replaced only once kept";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavo
