@@ -12,6 +12,7 @@
 #include "common/NumberOf.h"
 #include "common/Text.h"
 #include "headless/HeadlessHost.h"
+#include "headless/ScriptFileCalls.h"
 #include "headless/ScriptText.h"
 #include "model/Events.h"
 #include "model/Program.h"
@@ -59,7 +60,8 @@ struct ScriptRunner::Target {
 ScriptRunner::ScriptRunner(std::ostream& transcript, PathMapper mapper) : m_out(transcript) {
     m_host = std::make_unique<HeadlessHost>([this](const std::string& line) { Write(line); },
                                             [this](const std::string& what) { Fail(what); });
-    m_program = std::make_unique<Program>(*m_host, TextFiles(std::move(mapper)));
+    m_calls = std::make_shared<ScriptFileCalls>();
+    m_program = std::make_unique<Program>(*m_host, TextFiles(std::move(mapper), m_calls));
     AttachWindows(*m_program);
 }
 
@@ -130,6 +132,7 @@ void ScriptRunner::Execute(const std::vector<ScriptToken>& tokens) {
     if (command == "expect") return CommandExpect(tokens);
     if (command == "show") return CommandShow(tokens);
     if (command == "port") return CommandPort(tokens);
+    if (command == "disk") return CommandDisk(tokens);
     Fail("unknown command " + command);
 }
 
@@ -460,6 +463,14 @@ void ScriptRunner::CommandExpect(const std::vector<ScriptToken>& tokens) {
 }
 
 void ScriptRunner::CommandShow(const std::vector<ScriptToken>& tokens) {
+    if (tokens.size() == 3 && tokens[1].text == "file") {
+        const auto lines = m_program->files.ReadLines(tokens[2].text);
+        if (!lines) return Write("show file " + QuoteForTranscript(tokens[2].text) + " = none");
+        for (std::size_t i = 0; i < lines->size(); ++i)
+            Write("show file " + QuoteForTranscript(tokens[2].text) + " " + std::to_string(i + 1) + " = " +
+                  QuoteForTranscript((*lines)[i]));
+        return;
+    }
     if (tokens.size() == 3 && tokens[1].text == "var") {
         std::string value;
         if (!VarValue(tokens[2].text, value)) return Fail("unknown variable " + tokens[2].text);
@@ -482,6 +493,17 @@ void ScriptRunner::CommandPort(const std::vector<ScriptToken>& tokens) {
         m_host->Unplug();
     else
         Fail("unknown port state " + word);
+}
+
+void ScriptRunner::CommandDisk(const std::vector<ScriptToken>& tokens) {
+    int first = 0;
+    int count = 1;
+    if (tokens.size() == 2 && tokens[1].text == "ok") return m_calls->Heal();
+    if (tokens.size() >= 3 && tokens.size() <= 4 && tokens[1].text == "fail" &&
+        ParseInt(tokens[2].text, first) && first > 0 &&
+        (tokens.size() == 3 || (ParseInt(tokens[3].text, count) && count > 0)))
+        return m_calls->FailWrites(first, count);
+    Fail("disk needs ok, or fail N [COUNT]");
 }
 
 int RunScriptFile(const std::string& scriptPath, const PathMapper& mapper, std::ostream& transcript) {

@@ -11,6 +11,7 @@ namespace tavo {
 
 struct Program;
 class HeadlessHost;
+class ScriptFileCalls;
 struct ScriptToken;
 struct Control;
 struct Screen;
@@ -50,9 +51,11 @@ private:
     void CommandExpect(const std::vector<ScriptToken>& tokens);
     void CommandShow(const std::vector<ScriptToken>& tokens);
     void CommandPort(const std::vector<ScriptToken>& tokens);
+    void CommandDisk(const std::vector<ScriptToken>& tokens);
 
     std::ostream& m_out;
     std::unique_ptr<HeadlessHost> m_host;
+    std::shared_ptr<ScriptFileCalls> m_calls;
     std::unique_ptr<Program> m_program;
     int m_line = 0;
     bool m_failed = false;
