@@ -1,5 +1,7 @@
 #include "main/BenchHands.h"
 
+#include <cstdio>
+
 #include "common/Text.h"
 
 namespace tavo {
@@ -17,6 +19,12 @@ bool IsRbReading(const std::string& step) {
     return step == "Reading Station Sample" || step == "Read Rb";
 }
 
+std::string Command(const char* word, double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %.4f", word, value);
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> BenchHands::Look(const BenchView& view) {
@@ -24,7 +32,8 @@ std::vector<std::string> BenchHands::Look(const BenchView& view) {
     if (view.step != m_lastStep) commands = StepChanged(view);
     m_lastStep = view.step;
     if (view.step == kAcidify && m_acidifySince >= 0 && view.nowMs - m_acidifySince >= m_acidDelayMs) {
-        commands.emplace_back(kAcidCommand);
+        const BenchSample* sample = SampleIn();
+        commands.push_back(sample ? Command("acid", sample->rb / sample->ra) : kAcidCommand);
         m_acidifySince = -1;
         m_freshSample = false;
     }
@@ -37,13 +46,20 @@ std::vector<std::string> BenchHands::StepChanged(const BenchView& view) {
         if (m_freshSample) return {};
         m_cuvette = "sample";
         m_freshSample = true;
-        return {"phase sample"};
+        m_sampleRow = view.row;
+        const BenchSample* sample = SampleIn();
+        return {sample ? Command("level", sample->rb) : "phase sample"};
     }
     const std::string cuvette = CuvetteFor(view);
     if (cuvette.empty() || cuvette == m_cuvette) return {};
     m_cuvette = cuvette;
     m_freshSample = false;
     return {"phase " + cuvette};
+}
+
+const BenchSample* BenchHands::SampleIn() const {
+    const bool planned = m_sampleRow >= 1 && m_sampleRow <= static_cast<int>(m_samples.size());
+    return planned ? &m_samples[static_cast<std::size_t>(m_sampleRow - 1)] : nullptr;
 }
 
 // The standard a load or reading step asks for; "" for the other steps.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavo {
@@ -11,17 +12,26 @@ struct BenchView {
     std::string lowCoproId;
     std::string highCoproId;
     long long nowMs = 0;  // any steady clock
+    int row = 0;          // CurrentRow
+};
+
+// A sample of the station as the simulator should read it, before and after its acid.
+struct BenchSample {
+    double rb = 0.0;
+    double ra = 0.0;
 };
 
 // The analyst's hands at a simulated bench: from the step of the run it decides which cuvette
 // goes into the simulated fluorometer and when the acid goes in, as simulator commands
-// ("phase sample", "acid 2.0").
+// ("phase sample", "acid 2.0"). A station's own samples, by row from 1, read as given
+// ("level 3.0486", then "acid 1.7180").
 class BenchHands {
 public:
     static constexpr int kAcidDelayMs = 2000;
     static constexpr const char* kAcidCommand = "acid 2.0";
 
-    explicit BenchHands(int acidDelayMs = kAcidDelayMs) : m_acidDelayMs(acidDelayMs) {}
+    explicit BenchHands(int acidDelayMs = kAcidDelayMs, std::vector<BenchSample> samples = {})
+        : m_acidDelayMs(acidDelayMs), m_samples(std::move(samples)) {}
 
     // Commands to send now; most looks give none.
     std::vector<std::string> Look(const BenchView& view);
@@ -29,8 +39,11 @@ public:
 private:
     std::vector<std::string> StepChanged(const BenchView& view);
     std::string CuvetteFor(const BenchView& view) const;
+    const BenchSample* SampleIn() const;
 
     int m_acidDelayMs;
+    std::vector<BenchSample> m_samples;
+    int m_sampleRow = 0;  // the row of the sample in the fluorometer
     std::string m_lastStep;
     std::string m_cuvette = "blank";  // the simulator starts with a blank in
     bool m_freshSample = false;       // a sample is in and has not had its acid yet

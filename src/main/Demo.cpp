@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,10 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "gui/GuiApp.h"
 #include "main/DemoHome.h"
 #include "main/DemoSimulator.h"
+#include "main/DemoStation.h"
 #include "main/VirtualBench.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +38,7 @@ struct DemoSettings {
     QStringList simulatorArguments;
     int intervalMs = 1000;  // the simulator's own default
     bool autoplay = false;
+    std::string screenshot;  // where the picture of the station in progress goes; none when empty
 };
 
 void Complain(const std::string& text) {
@@ -47,6 +52,19 @@ void ReadEnvironment(DemoSettings& settings) {
     if (const char* interval = std::getenv("TAVO_DEMO_INTERVAL"); interval && std::atoi(interval) > 0) {
         settings.intervalMs = std::atoi(interval);
         settings.simulatorArguments = {"--interval", QString::number(settings.intervalMs)};
+    }
+    if (const char* screenshot = std::getenv("TAVO_DEMO_SCREENSHOT")) settings.screenshot = screenshot;
+}
+
+// The acquisition window as it is on screen, into a PNG file.
+void GrabAcquisitionScreen(const std::string& path) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() != "frmAquire" || !window->isVisible()) continue;
+        if (window->grab().save(QString::fromStdString(path), "PNG"))
+            std::fprintf(stderr, "tavo demo: the acquisition screen is in %s\n", path.c_str());
+        else
+            Complain("the picture " + path + " cannot be written.");
+        return;
     }
 }
 
@@ -103,7 +121,15 @@ void StartBench(Program& program, const DemoSettings& settings) {
         return;
     }
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, sim, [sim] { sim->Stop(); });
-    new VirtualBench(program, *sim, settings.autoplay, settings.intervalMs, qApp);
+    std::vector<BenchSample> samples;
+    for (const DemoSample& sample : DemoSamples()) {
+        const CuvetteReadings readings = ReadingsFor(sample);
+        samples.push_back({readings.rb, readings.ra});
+    }
+    auto* bench =
+        new VirtualBench(program, *sim, settings.autoplay, settings.intervalMs, std::move(samples), qApp);
+    if (!settings.screenshot.empty())
+        bench->WhenStationInProgress([path = settings.screenshot] { GrabAcquisitionScreen(path); });
 }
 
 }  // namespace

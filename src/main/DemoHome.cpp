@@ -12,6 +12,7 @@
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
 #include "headless/HeadlessHost.h"
+#include "main/DemoStation.h"
 #include "model/Program.h"
 #include "station/BaseFile.h"
 
@@ -34,8 +35,8 @@ constexpr const char* kBackupPath = "c:\\tavo\\demo\\backup\\";
 constexpr const char* kProcNumber = "007";
 constexpr const char* kLastProcNumber = "006";
 constexpr const char* kLineSta = "93.3 30.0";
-constexpr int kSampleCount = 4;
 constexpr long kFirstBottle = 7;
+constexpr std::size_t kBaseHeaderLines = 5;
 
 // A folder the demo may empty: missing, empty, or built by an earlier demo; never a home of the analyst.
 bool MayEmpty(const fs::path& home, std::string& error) {
@@ -102,10 +103,12 @@ bool WriteCtdFiles(Program& program) {
     };
     // One bottle closed per sample; the last one sets the filtration time.
     const std::vector<std::string> marks = {
-        "bottle 1 mark  scan   8812  Jul 10 2007 13:41:10",
-        "bottle 2 mark  scan  10243  Jul 10 2007 13:49:02",
-        "bottle 3 mark  scan  11987  Jul 10 2007 13:57:45",
-        "bottle 4 mark  scan  13320  Jul 10 2007 14:05:33",
+        "bottle 1 mark  scan   6240  Jul 10 2007 13:30:12",
+        "bottle 2 mark  scan   7615  Jul 10 2007 13:37:40",
+        "bottle 3 mark  scan   8812  Jul 10 2007 13:41:10",
+        "bottle 4 mark  scan  10243  Jul 10 2007 13:49:02",
+        "bottle 5 mark  scan  11987  Jul 10 2007 13:57:45",
+        "bottle 6 mark  scan  13320  Jul 10 2007 14:05:33",
     };
     return program.files.WriteLines(std::string(kCtdPath) + CtdName(program, ".hdr"), header) &&
            program.files.WriteLines(std::string(kMarkPath) + CtdName(program, ".mrk"), marks);
@@ -120,15 +123,24 @@ bool WriteLoggedStandards(Program& program) {
            program.files.WriteLines(stem + ConfigValue(cfg, 31, 30), {"5.0281", "5.0315", "5.0302"});
 }
 
+// As the creation form writes it, with the depths of the cast typed in over its placeholder 3.
 bool WriteBaseFile(Program& program) {
+    const std::vector<DemoSample>& samples = DemoSamples();
     NewBaseFile file;
     file.procNumber = kProcNumber;
     file.lineSta = kLineSta;
-    file.sampleCount = std::to_string(kSampleCount);
-    file.samples = kSampleCount;
+    file.sampleCount = std::to_string(samples.size());
+    file.samples = static_cast<double>(samples.size());
     file.startBottle = kFirstBottle;
-    return program.files.WriteLines(std::string(kDataPath) + "chl" + kProcNumber,
-                                    BaseFileLines(program, file));
+    std::vector<std::string> lines = BaseFileLines(program, file);
+    constexpr std::string_view kPlaceholder = "    3  ";
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        std::string& line = lines[kBaseHeaderLines + i];
+        const std::size_t at = line.find(kPlaceholder);
+        if (at != std::string::npos)
+            line.replace(at, kPlaceholder.size() - 2, PadText(std::to_string(samples[i].depth), 5, "L"));
+    }
+    return program.files.WriteLines(std::string(kDataPath) + "chl" + kProcNumber, lines);
 }
 
 }  // namespace

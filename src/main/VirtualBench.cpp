@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/Login.h"
 #include "app/MainMenu.h"
@@ -21,10 +22,12 @@ std::string Narrate(const std::string& command) {
     if (command == "phase copro-high") return "the high copro standard goes in";
     if (command == "phase low-standard") return "the solid standard goes in, low side";
     if (command == "phase high-standard") return "the solid standard is flipped to high";
-    if (command == "phase sample") return "the next sample goes in";
-    if (command == BenchHands::kAcidCommand) return "one squirt of 10% HCl into the sample";
+    if (command == "phase sample" || StartsWith(command, "level ")) return "the next sample goes in";
+    if (StartsWith(command, "acid ")) return "one squirt of 10% HCl into the sample";
     return command;
 }
+
+constexpr int kInProgressRow = 3;
 
 bool Shown(const Screen& screen) {
     return screen.loaded && screen.visible;
@@ -33,14 +36,14 @@ bool Shown(const Screen& screen) {
 }  // namespace
 
 VirtualBench::VirtualBench(Program& program, DemoSimulator& simulator, bool autoplay, int readingIntervalMs,
-                           QObject* parent)
+                           std::vector<BenchSample> samples, QObject* parent)
     : QObject(parent),
       m_program(program),
       m_simulator(simulator),
       m_autoplay(autoplay),
       // The simulator settles on a new level within about two readings.
       m_pressAfterMs(std::max(kLookMs, readingIntervalMs * 3 / 2)),
-      m_hands(std::max(kLookMs, readingIntervalMs * 2)) {
+      m_hands(std::max(kLookMs, readingIntervalMs * 2), std::move(samples)) {
     m_clock.start();
     m_timer.setInterval(kLookMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { Look(); });
@@ -59,11 +62,16 @@ void VirtualBench::Look() {
         m_pressed = false;
     }
     if (running) {
-        const BenchView view{step, m_program.shared.LowCoproId, m_program.shared.HighCoproId, now};
+        const BenchView view{step, m_program.shared.LowCoproId, m_program.shared.HighCoproId, now,
+                             m_program.station.CurrentRow};
         for (const std::string& command : m_hands.Look(view)) {
             m_simulator.Send(command);
             std::fprintf(stderr, "tavo demo: %s\n", Narrate(command).c_str());
         }
+    }
+    if (m_inProgress && m_program.station.CurrentRow == kInProgressRow && step == "Save Ra") {
+        m_inProgress();
+        m_inProgress = nullptr;
     }
     // Never a click while a question waits for its answer.
     if (m_autoplay && m_program.modalDepth == 0) Play(step, now);

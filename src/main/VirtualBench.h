@@ -4,7 +4,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "main/BenchHands.h"
 
@@ -23,9 +25,13 @@ public:
     static constexpr int kEndAfterMs = 3000;  // the finished station stays on screen this long
 
     // readingIntervalMs: the simulator's time between readings, which sets how long a new cuvette
-    // takes to settle.
+    // takes to settle. samples: the station's samples by row, as the simulator should read them.
     VirtualBench(Program& program, DemoSimulator& simulator, bool autoplay, int readingIntervalMs,
-                 QObject* parent = nullptr);
+                 std::vector<BenchSample> samples, QObject* parent = nullptr);
+
+    // Runs once, when the third sample's Ra is about to be saved, its Rb saved and two samples
+    // done: the station in progress, as a picture of the demo shows it.
+    void WhenStationInProgress(std::function<void()> then) { m_inProgress = std::move(then); }
 
 private:
     void Look();
@@ -41,6 +47,7 @@ private:
     std::string m_step;         // the step seen last
     long long m_stepSince = 0;  // when it began
     bool m_pressed = false;     // autoplay pressed the action in this step
+    std::function<void()> m_inProgress;
 };
 
 }  // namespace tavo

@@ -16,12 +16,13 @@ struct Look {
     std::string step;
     long long atMs;
     Commands expected;
+    int row = 0;  // CurrentRow
 };
 
 // Walks the steps of a run in order; every look must give exactly its commands.
 void Walk(BenchHands& hands, const std::vector<Look>& looks) {
     for (const Look& look : looks) {
-        const Commands got = hands.Look(BenchView{look.step, "3-1", "2-5", look.atMs});
+        const Commands got = hands.Look(BenchView{look.step, "3-1", "2-5", look.atMs, look.row});
         EXPECT_EQ(got, look.expected) << "at step \"" << look.step << "\", " << look.atMs << " ms";
     }
 }
@@ -79,6 +80,23 @@ TEST(BenchHands, SampleReadingWithoutASeenLoadStillGetsASample) {
                     {"Acidify", 200, {}},
                     {"Acidify", 2200, {"acid 2.0"}},
                     {"Read Rb", 2400, {"phase sample"}},
+                });
+}
+
+// The demo station's samples read as planned for their rows; rows past the plan get any sample.
+TEST(BenchHands, AStationsOwnSamplesReadAsPlannedByRow) {
+    BenchHands hands(500, {{3.0, 1.5}, {0.8, 0.5}});
+    Walk(hands, {
+                    {"Load 1st Sample", 0, {"level 3.0000"}, 1},
+                    {"Reading Station Sample", 100, {}, 1},
+                    {"Acidify", 200, {}, 1},
+                    {"Acidify", 700, {"acid 2.0000"}, 1},
+                    {"Load Next Sample", 800, {"level 0.8000"}, 2},
+                    {"Acidify", 900, {}, 2},
+                    {"Acidify", 1400, {"acid 1.6000"}, 2},
+                    {"Load Next Sample", 1500, {"phase sample"}, 3},
+                    {"Acidify", 1600, {}, 3},
+                    {"Acidify", 2100, {"acid 2.0"}, 3},
                 });
 }
 

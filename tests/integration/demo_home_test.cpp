@@ -36,12 +36,13 @@ protected:
     QTemporaryDir m_folder;
 };
 
-TEST_F(DemoHome, HoldsTheNextStationAsTheCreationFormWritesIt) {
+TEST_F(DemoHome, HoldsTheNextStationAsTheCreationFormWritesItWithTheDepthsOfTheCast) {
     std::string error;
     ASSERT_TRUE(BuildDemoHome(Home(), error)) << error;
     EXPECT_EQ(Bytes(Home() / "demo" / "chl" / "chl007"),
-              "93.3 30.0\r\nKALDER\r\n0.0 0.0 0.0 0.0\r\n0.0 0.0 0.0 0.0\r\n007   4 0.00987 2.011\r\n"
-              "2 07    3  138 8 \r\n2 08    3  138 8 \r\n2 09    3  138 8 \r\n2 10    3  138 8 \r\n");
+              "93.3 30.0\r\nKALDER\r\n0.0 0.0 0.0 0.0\r\n0.0 0.0 0.0 0.0\r\n007   6 0.00987 2.011\r\n"
+              "2 07  100  138 8 \r\n2 08   75  138 8 \r\n2 09   50  138 8 \r\n2 10   30  138 8 \r\n"
+              "2 11   10  138 8 \r\n2 12    2  138 8 \r\n");
     const std::string cfg = Bytes(Home() / "tavo.cfg");
     EXPECT_NE(cfg.find("\r\nc:\\tavo\\demo\\chl\\                  03 - data output path\r\n"),
               std::string::npos);
@@ -57,7 +58,8 @@ TEST_F(DemoHome, LoadsInTheProgramWithItsCtdFilesAndLoggedStandards) {
     ASSERT_TRUE(testing::ComeToStation(program, error)) << error;
     EXPECT_TRUE(host.Asked().empty()) << host.Asked().front();
     EXPECT_EQ(program.station.ProcNumber, "007");
-    EXPECT_EQ(program.station.SampleCount, 4);
+    EXPECT_EQ(program.station.SampleCount, 6);
+    EXPECT_EQ(program.station.table.Cell(1, kColDepth), "100");
     EXPECT_EQ(StaInfo(program, 1).text, "093.3 030.0");  // from the CTD header
     EXPECT_EQ(program.station.CastType, "ROS");
     EXPECT_EQ(StaInfo(program, 9).text, "7/10/2007");  // last bottle mark plus one hour

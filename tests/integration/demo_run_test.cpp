@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "main/DemoStation.h"
+#include "output/QcFlag.h"
 #include "support/DemoProcess.h"
 
 namespace fs = std::filesystem;
@@ -51,16 +53,28 @@ TEST(DemoRun, RunsAWholeStationAndStopsTheSimulator) {
     // Without a desktop session's runtime folder the demo brings its own, so Qt does not complain.
     EXPECT_EQ(Text(output).find("XDG_RUNTIME_DIR"), std::string::npos) << Text(output);
 
-    // The result log holds one computed line per sample, bottles 07 to 10.
+    // The result log holds one computed line per sample, bottles 07 to 12, with the pigments and
+    // acid ratios of a real cast: inside the QC band of their depth, but for the one sample planned
+    // a little outside it.
     const std::vector<std::string> results = Lines(home / "demo" / "backup" / "chl007.prn");
-    ASSERT_EQ(results.size(), 6u) << "header, rule and four samples:\n" << Text(output);
-    const std::vector<std::string> bottles = {"07", "08", "09", "10"};
-    for (std::size_t i = 0; i < bottles.size(); ++i) {
+    const std::vector<DemoSample>& plan = DemoSamples();
+    ASSERT_EQ(results.size(), 2 + plan.size()) << "header, rule and a line per sample:\n" << Text(output);
+    int flagged = 0;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
         std::istringstream fields(results[2 + i]);
-        std::string tube, bottle;
-        fields >> tube >> bottle;
-        EXPECT_EQ(bottle, bottles[i]) << results[2 + i];
+        std::string tube, bottle, qc;
+        double depth = 0, filV = 0, exV = 0, rb = 0, ra = 0, chla = 0, phaeo = 0, acidRatio = 0;
+        fields >> tube >> bottle >> depth >> filV >> exV >> rb >> ra >> chla >> phaeo >> acidRatio >> qc;
+        SCOPED_TRACE(results[2 + i]);
+        EXPECT_EQ(bottle, (i + 7 < 10 ? "0" : "") + std::to_string(i + 7));
+        EXPECT_EQ(depth, plan[i].depth);
+        EXPECT_NEAR(chla, plan[i].chla, 0.01);
+        EXPECT_GT(phaeo, 0.0);
+        EXPECT_NEAR(acidRatio, plan[i].acidRatio, 0.015);
+        EXPECT_EQ(qc, QcFlag(plan[i].depth, plan[i].acidRatio));
+        flagged += !qc.empty();
     }
+    EXPECT_EQ(flagged, 1) << "one outlier among the samples";
 
     EXPECT_FALSE(demo.GroupAlive()) << "the simulator outlived the program";
 }
