@@ -83,7 +83,7 @@ void BM_ReportsAndExportsWritten(benchmark::State& state) {
         bool written = program.files.AppendLines(program.station.ReportPath, report.textLines) &&
                        program.files.WriteLines("X:\\chl\\chl005.htm", report.htmlLines);
         ExportFiles exports;
-        written = written && OpenExportFiles(program, exports);
+        PrepareExportFiles(program, exports);  // as the save does: the files open when written
         for (int n = 1; written && n <= kSamples; ++n)
             written = WriteExportLines(program, exports, TrimmedRowTexts(program.station.table, n));
         written = written && CloseExportFiles(program, exports);

@@ -11,7 +11,6 @@ namespace tavo {
 namespace {
 
 constexpr int kShortColumns = 27;
-constexpr int kLongColumns = 48;
 
 std::string Joined(const std::vector<std::string>& fields) {
     std::string line;
@@ -71,6 +70,17 @@ std::string Folder(const std::string& path) {
 // lines appended meanwhile would be lost when it saves the file again.
 bool HeldByAnotherProgram(const TextFiles& files, const std::string& path) {
     return files.FolderHasFileNamed(Folder(path), ".~lock." + FileName(path) + "#");
+}
+
+// Appends the lines, beginning a file it creates with the header.
+bool AppendWithHeader(const TextFiles& files, const std::string& path, std::string_view header,
+                      const std::vector<std::string>& lines) {
+    if (files.FileExists(path)) return files.AppendLines(path, lines);
+    std::vector<std::string> all;
+    all.reserve(lines.size() + 1);
+    all.emplace_back(header);
+    all.insert(all.end(), lines.begin(), lines.end());
+    return files.AppendLines(path, all);
 }
 
 // Opens the file for appending and closes it again, writing the header into a file it creates.
@@ -233,15 +243,21 @@ bool WriteExportLines(Program& program, ExportFiles& exports, const RowTexts& ro
 bool CloseExportFiles(Program& program, ExportFiles& exports) {
     if (!exports.prepared) return true;
     const TextFiles& files = program.files;
-    if (!exports.open && !OpenPrepared(files, exports)) return false;
-    bool cruiseWritten = files.AppendLines(exports.cruisePath, exports.cruiseLines);
-    if (!cruiseWritten && exports.cruisePath != exports.fallbackPath) {
-        // Taken by another program since the save opened it: the rows go to the fallback.
-        exports.cruisePath = exports.fallbackPath;
-        cruiseWritten = files.AppendLines(exports.cruisePath, exports.cruiseLines);
+    // Files not opened yet are opened and written in one go, a header beginning a file it creates.
+    bool cruiseWritten = false;
+    if (exports.cruisePath != exports.fallbackPath) {
+        cruiseWritten = exports.open ? files.AppendLines(exports.cruisePath, exports.cruiseLines)
+                                     : !HeldByAnotherProgram(files, exports.cruisePath) &&
+                                           AppendWithHeader(files, exports.cruisePath, kShortExportHeader,
+                                                            exports.cruiseLines);
+        // Held by another program, or taken since the save opened it: the rows go to the fallback.
+        if (!cruiseWritten) exports.cruisePath = exports.fallbackPath;
     }
+    if (!cruiseWritten) cruiseWritten = files.AppendLines(exports.cruisePath, exports.cruiseLines);
     if (cruiseWritten) exports.cruiseLines.clear();  // what failed stays for another try
-    const bool stationWritten = files.AppendLines(exports.stationPath, exports.stationLines);
+    const bool stationWritten =
+        exports.open ? files.AppendLines(exports.stationPath, exports.stationLines)
+                     : AppendWithHeader(files, exports.stationPath, kLongExportHeader, exports.stationLines);
     if (stationWritten) exports.stationLines.clear();
     if (!cruiseWritten || !stationWritten) return false;
     exports = ExportFiles();

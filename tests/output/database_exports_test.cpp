@@ -48,9 +48,12 @@ protected:
         return Row({"21", "07", "10", "0.9000", "0.5000", "0.123", "0.045", "1.80", "", "138", "8", "0.31",
                     "ok, filter torn", ""});
     }
-    bool SaveRows(const std::vector<RowTexts>& rows) {
+    // As a save does: the files opened at the first row, or (openFirst false) only prepared then and
+    // opened when they are closed.
+    bool SaveRows(const std::vector<RowTexts>& rows, bool openFirst = true) {
         ExportFiles exports;
-        if (!OpenExportFiles(program, exports)) return false;
+        if (openFirst && !OpenExportFiles(program, exports)) return false;
+        if (!openFirst) PrepareExportFiles(program, exports);
         for (const RowTexts& row : rows)
             if (!WriteExportLines(program, exports, row)) return false;
         return CloseExportFiles(program, exports);
@@ -98,7 +101,7 @@ TEST_F(DatabaseExportsTest, ShortExportCarriesALineStaWithoutStationAsFields) {
 }
 
 TEST_F(DatabaseExportsTest, FirstSaveCreatesBothExportsWithHeadersAndASecondAppends) {
-    ASSERT_TRUE(SaveRows({Measured()}));
+    ASSERT_TRUE(SaveRows({Measured()}, false));
     EXPECT_EQ(Data("0707SLChldb.csv"), Crlf({kShortHeader, kShortRow}));
     EXPECT_EQ(Data("0707SL005Chldb1.csv"), Crlf({kLongHeader, kLongRow}));
     ASSERT_TRUE(SaveRows({Measured()}));
@@ -171,16 +174,17 @@ TEST_F(DatabaseExportsTest, CruiseExportHeldByAnotherProgramGoesToTheStationsFal
         {"a name that cannot be opened for appending",
          [&] { std::filesystem::create_directories(home.path / "drives/x/chl/0707SLChldb.csv"); }},
     };
-    for (const Case& c : cases) {
-        std::filesystem::remove_all(home.path / "drives/x/chl");
-        home.Write("drives/x/chl/.keep", "");
-        c.hold();
-        const bool held = std::filesystem::is_regular_file(home.path / "drives/x/chl/0707SLChldb.csv");
-        ASSERT_TRUE(SaveRows({Measured(), Measured()})) << c.what;
-        EXPECT_EQ(Data("0707SL005Chldb.csv"), Crlf({kShortRow, kShortRow})) << c.what;
-        if (held) EXPECT_EQ(Data("0707SLChldb.csv"), Crlf({kShortHeader})) << c.what;
-        EXPECT_EQ(Data("0707SL005Chldb1.csv"), Crlf({kLongHeader, kLongRow, kLongRow})) << c.what;
-    }
+    for (const Case& c : cases)
+        for (const bool openFirst : {true, false}) {
+            std::filesystem::remove_all(home.path / "drives/x/chl");
+            home.Write("drives/x/chl/.keep", "");
+            c.hold();
+            const bool held = std::filesystem::is_regular_file(home.path / "drives/x/chl/0707SLChldb.csv");
+            ASSERT_TRUE(SaveRows({Measured(), Measured()}, openFirst)) << c.what;
+            EXPECT_EQ(Data("0707SL005Chldb.csv"), Crlf({kShortRow, kShortRow})) << c.what;
+            if (held) EXPECT_EQ(Data("0707SLChldb.csv"), Crlf({kShortHeader})) << c.what;
+            EXPECT_EQ(Data("0707SL005Chldb1.csv"), Crlf({kLongHeader, kLongRow, kLongRow})) << c.what;
+        }
 }
 
 TEST_F(DatabaseExportsTest, StationExportThatCannotBeWrittenIsAFileError) {
