@@ -18,6 +18,8 @@ GuiSession::GuiSession(const WindowOptions& options)
 GuiSession::~GuiSession() {
     m_host->CloseSerial();
     m_host->StopLogTimer();
+    // The host's windows read the program while they close, so they go first.
+    m_host.reset();
 }
 
 bool GuiSession::Start() {

@@ -22,6 +22,8 @@ public:
 
 private:
     WindowOptions m_options;
+    // The program keeps a reference to the host and the host's windows read the program:
+    // the destructor ends the host (and its windows) before the program.
     std::unique_ptr<GuiHost> m_host;
     std::unique_ptr<Program> m_program;
 };

@@ -1,5 +1,6 @@
 #include "headless/ScriptRunner.h"
 
+#include <charconv>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -27,13 +28,13 @@ const char* Flag(bool value) {
     return value ? "True" : "False";
 }
 
+// A whole number of the script; false for anything else, a number out of range included.
 bool ParseInt(const std::string& text, int& value) {
-    if (text.empty()) return false;
-    std::size_t start = (text[0] == '-') ? 1 : 0;
-    if (start == text.size()) return false;
-    for (std::size_t i = start; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    value = std::stoi(text);
+    const char* end = text.data() + text.size();
+    int parsed = 0;
+    const auto [stop, error] = std::from_chars(text.data(), end, parsed);
+    if (text.empty() || error != std::errc() || stop != end) return false;
+    value = parsed;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -31,13 +32,19 @@ int MillisecondsLeft(Clock::time_point deadline) {
 
 // Appends what fd has to buffer, waiting at most until deadline; false on timeout, end or error.
 bool ReadSome(int fd, std::string& buffer, Clock::time_point deadline) {
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, MillisecondsLeft(deadline)) <= 0) return false;
-    char chunk[256];
-    const ssize_t count = read(fd, chunk, sizeof chunk);
-    if (count <= 0) return false;
-    buffer.append(chunk, static_cast<std::size_t>(count));
-    return true;
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, MillisecondsLeft(deadline)) <= 0) return false;
+        char chunk[256];
+        const ssize_t count = read(fd, chunk, sizeof chunk);
+        // The simulator flushes the line when a reader arrives, so what poll saw may be gone again:
+        // the terminal then reads nothing (it has no minimum count) or would block. On the pipe,
+        // nothing is the end.
+        if ((count == 0 && isatty(fd)) || (count < 0 && (errno == EAGAIN || errno == EINTR))) continue;
+        if (count <= 0) return false;
+        buffer.append(chunk, static_cast<std::size_t>(count));
+        return true;
+    }
 }
 
 // Cuts the first line ending in terminator off buffer, reading more as needed.
