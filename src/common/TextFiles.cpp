@@ -54,6 +54,15 @@ void SyncFolder(FileCalls& calls, const fs::path& folder) {
     calls.Close(descriptor);
 }
 
+// An editor that saved the file as UTF-8 may have put a byte-order mark in front: it is no
+// part of the first line.
+void SkipByteOrderMark(std::istream& in) {
+    char mark[3] = {};
+    if (in.read(mark, 3) && std::string_view(mark, 3) == "\xEF\xBB\xBF") return;
+    in.clear();
+    in.seekg(0);
+}
+
 }  // namespace
 
 std::shared_ptr<TextFiles::KnownFolders> TextFiles::MakeKnownFolders() {
@@ -86,6 +95,7 @@ std::optional<std::vector<std::string>> TextFiles::ReadLines(std::string_view pa
     if (!fs::is_regular_file(file, error)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
+    SkipByteOrderMark(in);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {

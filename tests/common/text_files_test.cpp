@@ -60,6 +60,25 @@ TEST_F(TextFilesTest, ReadsLinesWithOrWithoutCarriageReturn) {
     EXPECT_EQ(files.ReadLines("c:\\tavo\\binary.bin")->at(0), std::string("x\0y\xFF", 4));
 }
 
+TEST_F(TextFilesTest, AByteOrderMarkAtTheStartIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";  // UTF-8, as some editors save
+    const struct {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {mark + "0707SL\r\nb\r\n", {"0707SL", "b"}},
+        {mark, {}},
+        {mark + "\r\n", {""}},
+        {"a\r\n" + mark + "b\r\n", {"a", mark + "b"}},             // only at the start
+        {mark.substr(0, 2) + "x\r\n", {mark.substr(0, 2) + "x"}},  // no whole mark
+        {"ab", {"ab"}},                                            // shorter than a mark
+    };
+    for (const auto& c : cases) {
+        Put(root / "home" / "marked.txt", c.bytes);
+        EXPECT_EQ(files.ReadLines("c:\\tavo\\marked.txt"), c.lines) << c.bytes;
+    }
+}
+
 TEST_F(TextFilesTest, MissingFilesAndFolders) {
     EXPECT_FALSE(files.ReadLines("c:\\tavo\\none.txt").has_value());
     EXPECT_FALSE(files.FileExists("c:\\tavo\\none.txt"));

@@ -110,10 +110,7 @@ TEST_F(ConfigurationFileTest, AShortFileKeepsThePreviousLinesOnAReload) {
 TEST_F(ConfigurationFileTest, OddBytesLoadAndSaveUnchanged) {
     const std::string odd =
         std::string("caf\xE9 \x80\xFF", 7) + std::string("nul\0in", 6) + std::string(5000, 'y');
-    const std::string bytes =
-        "\xEF\xBB\xBF"
-        "0707SL\r\n" +
-        odd + "\r\nlone\rcr\r\n" + std::string(100, '\x01') + "\n";
+    const std::string bytes = "0707SL\r\n" + odd + "\r\nlone\rcr\r\n" + std::string(100, '\x01') + "\n";
     t.home.Write("tavo.cfg", bytes);
     LoadConfiguration(p);
     EXPECT_EQ(p.configuration.lines[1], odd);
@@ -121,12 +118,18 @@ TEST_F(ConfigurationFileTest, OddBytesLoadAndSaveUnchanged) {
     EXPECT_EQ(ConfigValue(p.configuration, 1, 30), odd.substr(0, 30));
     EXPECT_EQ(ConfigValue(p.configuration, 3, 6), std::string(6, '\x01'));
     ASSERT_TRUE(SaveConfiguration(p));
-    std::string expected =
-        "\xEF\xBB\xBF"
-        "0707SL\r\n" +
-        odd + "\r\nlone\rcr\r\n" + std::string(100, '\x01') + "\r\n";
+    std::string expected = "0707SL\r\n" + odd + "\r\nlone\rcr\r\n" + std::string(100, '\x01') + "\r\n";
     for (int i = 4; i < kConfigLines; ++i) expected += "\r\n";  // never-set lines are written empty
     EXPECT_EQ(t.home.Read("tavo.cfg"), expected);
+}
+
+TEST_F(ConfigurationFileTest, AByteOrderMarkIsNoPartOfTheCruiseCode) {
+    t.home.Write("tavo.cfg", "\xEF\xBB\xBF" + TemplateBytes());  // saved as UTF-8 by an editor
+    LoadConfiguration(p);
+    EXPECT_EQ(ConfigValue(p.configuration, 0, 10), "0707SL");
+    EXPECT_EQ(p.configuration.lines, ConfigurationTemplate());
+    ASSERT_TRUE(SaveConfiguration(p));
+    EXPECT_EQ(t.home.Read("tavo.cfg"), TemplateBytes());
 }
 
 TEST_F(ConfigurationFileTest, AFailedSaveAsksToRetryOrGoOn) {
