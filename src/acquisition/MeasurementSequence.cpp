@@ -2,6 +2,7 @@
 
 #include "acquisition/FluorometerReader.h"
 #include "acquisition/ModeOptions.h"
+#include "acquisition/ReadingLog.h"
 #include "acquisition/ReadingLoop.h"
 #include "acquisition/StandardReadLog.h"
 #include "common/Formats.h"
@@ -211,6 +212,8 @@ void PressInSampleMode(Program& program) {
 void CommonStepsOfPress(Program& program) {
     const bool starting = RunStep(program) == kStepStart;
     if (starting) OpenFluorometerPort(program);
+    if (!program.host.LogTimerRunning()) program.run.lastLogMs = program.host.ClockMs();
+    program.questionsClosed = CatchUpLogLines;
     program.host.StartLogTimer(program.run.logIntervalMs);
     if (starting) {
         const DateTime now = program.host.Now();

@@ -1,5 +1,6 @@
 #include "acquisition/ReadingLog.h"
 
+#include <algorithm>
 #include <array>
 
 #include "model/AquireScreen.h"
@@ -26,6 +27,21 @@ PairPlace PairFor(std::string_view step) {
     return kRawPair;
 }
 
+// A question open for days (or a clock set forward meanwhile) fills at most this much of the log.
+constexpr long long kLongestCatchUpMs = 24LL * 3600 * 1000;
+
+// LogStamp for a moment of the clock a little before now.
+std::string StampAt(Program& program, long long ms) {
+    long long nowMs = program.host.ClockMs();
+    DateTime now = program.host.Now();
+    if (const long long again = program.host.ClockMs(); again / 1000 != nowMs / 1000) {
+        nowMs = again;
+        now = program.host.Now();
+    }
+    const DateTime then = AddSeconds(now, ms / 1000 - nowMs / 1000);
+    return ShortDate(then) + "," + LongTime(then);
+}
+
 }  // namespace
 
 std::string TimerLine(Program& program) {
@@ -39,14 +55,49 @@ std::string TimerLine(Program& program) {
 }
 
 void WriteLogLine(Program& program) {
+    RunState& run = program.run;
+    const long long tickMs = program.host.ClockMs();
+    // The timer's own tick for the interval whose line was just written when a question closed.
+    if (run.lastLogCaughtUp && tickMs - run.lastLogMs < run.logIntervalMs / 2) {
+        run.lastLogCaughtUp = false;
+        return;
+    }
     const DateTime now = program.host.Now();
-    program.run.LogStamp = ShortDate(now) + "," + LongTime(now);
-    AppendToReadingLogs(program, TimerLine(program), "");
+    run.LogStamp = ShortDate(now) + "," + LongTime(now);
+    run.lastLogMs = tickMs;
+    run.lastLogCaughtUp = false;
+    run.writingLogLine = true;
+    const bool written = AppendToReadingLogs(program, TimerLine(program), "");
+    run.writingLogLine = false;
+    // A question of this line's own (a failed write) held the timer up: its intervals follow it.
+    if (written) CatchUpLogLines(program, tickMs);
 }
 
-void AppendToReadingLogs(Program& program, const std::string& line, std::string_view backupMark) {
-    AppendWithRetry(program, program.station.ReadingLog, line);
-    AppendWithRetry(program, program.station.ReadingLogBackup, line + std::string(backupMark));
+void CatchUpLogLines(Program& program, long long openedMs) {
+    RunState& run = program.run;
+    const long long interval = run.logIntervalMs;
+    if (run.writingLogLine || run.catchingUpLog || interval <= 0 || !program.host.LogTimerRunning()) return;
+    run.catchingUpLog = true;
+    const long long closedMs = program.host.ClockMs();
+    // The intervals due while the question was open; one due before it was no tick it held up.
+    long long due = run.lastLogMs + interval;
+    if (due <= openedMs) due += (openedMs - due) / interval * interval + interval;
+    due = std::max(due, closedMs - kLongestCatchUpMs);
+    // Each line's own retry question may take a while: the intervals it takes are due too.
+    for (; due <= program.host.ClockMs(); due += interval) {
+        run.LogStamp = StampAt(program, due);
+        run.lastLogMs = due;
+        run.lastLogCaughtUp = true;
+        if (!AppendToReadingLogs(program, TimerLine(program), "")) break;  // Cancel: go on without them
+    }
+    run.catchingUpLog = false;
+}
+
+bool AppendToReadingLogs(Program& program, const std::string& line, std::string_view backupMark) {
+    const bool log = AppendWithRetry(program, program.station.ReadingLog, line);
+    const bool backup =
+        AppendWithRetry(program, program.station.ReadingLogBackup, line + std::string(backupMark));
+    return log && backup;
 }
 
 }  // namespace tavo

@@ -29,7 +29,8 @@ public:
     virtual ~Host() = default;
 
     // Modal questions and dialogs.
-    virtual Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) = 0;
+    virtual Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons,
+                              Icon icon) = 0;
     // filter as "description|pattern"; returns the chosen path, or "" when cancelled.
     virtual std::string OpenFileDialog(const std::string& filter, const std::string& folder) = 0;
 
@@ -61,6 +62,9 @@ public:
     virtual void CloseSerial() = 0;
 
     virtual DateTime Now() = 0;
+    // The same clock in milliseconds since 1970, to space the reading-log lines; on the same
+    // second boundaries as Now(). Hosts whose clock has whole seconds only keep this one.
+    virtual long long ClockMs() { return SecondsSinceEpoch(Now()) * 1000; }
 
     // Windows by form name ("FrmMain", "frmAquire", ...).
     virtual void ShowWindow(const std::string& form) = 0;

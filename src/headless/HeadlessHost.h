@@ -47,6 +47,7 @@ public:
     std::string SerialReadAll() override;
     void CloseSerial() override { m_portOpen = false; }
     DateTime Now() override { return FromSecondsSinceEpoch(m_clockMs / 1000); }
+    long long ClockMs() override { return m_clockMs; }
     void ShowWindow(const std::string& form) override { m_lastShown = form; }
     void HideWindow(const std::string&) override {}
     void RaiseWindow(const std::string& form) override { m_lastShown = form; }

@@ -22,18 +22,35 @@ Screen* Screens::ByName(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// Holds the reading loop while a question is open; the outermost one tells when it closed.
+class QuestionScope {
+public:
+    explicit QuestionScope(Program& program) : m_program(program) {
+        if (m_program.modalDepth++ == 0) m_program.questionOpenedMs = m_program.host.ClockMs();
+    }
+    ~QuestionScope() {
+        if (--m_program.modalDepth == 0 && m_program.questionsClosed)
+            m_program.questionsClosed(m_program, m_program.questionOpenedMs);
+    }
+    QuestionScope(const QuestionScope&) = delete;
+    QuestionScope& operator=(const QuestionScope&) = delete;
+
+private:
+    Program& m_program;
+};
+
+}  // namespace
+
 Answer Ask(Program& program, const std::string& text, const std::string& title, Buttons buttons, Icon icon) {
-    ++program.modalDepth;
-    const Answer answer = program.host.MessageBox(text, title, buttons, icon);
-    --program.modalDepth;
-    return answer;
+    const QuestionScope question(program);
+    return program.host.MessageBox(text, title, buttons, icon);
 }
 
 std::string AskForFile(Program& program, const std::string& filter, const std::string& folder) {
-    ++program.modalDepth;
-    std::string path = program.host.OpenFileDialog(filter, folder);
-    --program.modalDepth;
-    return path;
+    const QuestionScope question(program);
+    return program.host.OpenFileDialog(filter, folder);
 }
 
 void ShowForm(Program& program, Screen& screen) {

@@ -90,7 +90,11 @@ struct Program {
     Screens screens;
     WindowRequests windows;
 
-    int modalDepth = 0;  // message boxes open: no pass of the reading loop runs meanwhile
+    int modalDepth = 0;              // message boxes open: no pass of the reading loop runs meanwhile
+    long long questionOpenedMs = 0;  // when the outermost open question opened
+    // Called when the last open question closes, with the time it opened: the reading log
+    // writes the lines of the log intervals that passed meanwhile (acquisition attaches it).
+    void (*questionsClosed)(Program&, long long openedMs) = nullptr;
     bool ended = false;  // the program has asked to quit
     int exitCode = 0;
 };

@@ -24,9 +24,13 @@ struct RunState {
     bool RaAboveRbAllowed = false;
     std::string LogStamp;
     int logIntervalMs = 1000;
-    bool paused = false;         // "&Pause" pressed: passes do nothing until "&Resume"
+    long long lastLogMs = 0;       // when the last timer line was due
+    bool lastLogCaughtUp = false;  // that line was written for an interval a question held up
+    bool writingLogLine = false;   // a tick's line is being written (its retry question may be open)
+    bool catchingUpLog = false;
+    bool paused = false;            // "&Pause" pressed: passes do nothing until "&Resume"
     std::string pausedInstruction;  // the instruction shown when the pause began
-    int selectedModeOption = 0;  // the mode option selected before the analyst's latest click
+    int selectedModeOption = 0;     // the mode option selected before the analyst's latest click
 };
 
 }  // namespace tavo

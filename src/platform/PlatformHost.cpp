@@ -40,7 +40,8 @@ void PlatformHost::RunPassNow() {
 
 void PlatformHost::LogTick() {
     // While any question is open (a failed write's among them) ticks are skipped: they would stack
-    // more questions and write ahead of the line the open one holds back.
+    // more questions and write ahead of the line the open one holds back. The lines of the
+    // intervals it stayed open are written when it closes.
     if (!m_program || m_program->ended || m_timersHeld || m_inTick || m_program->modalDepth > 0) return;
     m_inTick = true;
     WriteLogLine(*m_program);
@@ -74,6 +75,10 @@ DateTime PlatformHost::Now() {
     const QDate d = now.date();
     const QTime t = now.time();
     return DateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+long long PlatformHost::ClockMs() {
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
 void PlatformHost::StartEditor(const std::string& path) {

@@ -38,6 +38,7 @@ public:
     std::string SerialReadAll() override { return m_port.ReadAll(); }
     void CloseSerial() override { m_port.Close(); }
     DateTime Now() override;
+    long long ClockMs() override;
 
     const PathMapper& Mapper() const { return m_mapper; }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "acquisition/MeasurementSequence.h"
 #include "acquisition/ReadingLog.h"
 #include "acquisition/StandardReadLog.h"
 #include "acquisition/run_fixture.h"
@@ -78,6 +79,61 @@ TEST_F(ReadingLogTest, AFailedWriteIsRetriedOnOkAndDroppedOnCancelFileByFile) {
     std::filesystem::remove_all(home.path / "drives/x/backup");
     WriteLogLine(program);
     EXPECT_EQ(Log(), TimerLine(program) + "\r\n");  // written once, never twice
+}
+
+// A question left open holds the timer up; its intervals still get their lines, in order, with
+// their own times and the values shown meanwhile, and the timer's late tick adds none of its own.
+TEST_F(ReadingLogTest, TheIntervalsOfAnOpenQuestionGetTheirLinesWhenItCloses) {
+    PressAction(program);  // "&Start": the log timer runs from 2:05:33
+    Step() = "Save Rb";
+    host.now.second = 34;
+    WriteLogLine(program);
+    host.whileAsked = [&] { host.now.second = 38; };
+    Ask(program, "Delete?", "Y/N", Buttons::YesNo, Icon::None);  // open from 2:05:34 to 2:05:38
+    Box("txtReading").text = "0.6000";
+    WriteLogLine(program);  // the timer's late tick, right after
+    host.now.second = 39;
+    WriteLogLine(program);
+    const std::string fields = ",,,0.512,0.5100,,,,,0.512\r\n";
+    std::string expected;
+    for (const char* second : {"34", "35", "36", "37", "38"})
+        expected += "007,08,Save Rb,7/10/2007,2:05:" + std::string(second) + " PM" + fields;
+    expected += "007,08,Save Rb,7/10/2007,2:05:39 PM,,,0.512,0.6000,,,,,0.512\r\n";
+    EXPECT_EQ(Log(), expected);
+    EXPECT_EQ(Backup(), expected);
+}
+
+// A tick whose own write failed holds the timer up while it asks: the intervals follow its line
+// once OK wrote it; Cancel goes on without them, asking nothing more.
+TEST_F(ReadingLogTest, AFailedLineWaitingForItsAnswerIsFollowedByTheIntervalsItHeldUp) {
+    for (const Answer answer : {Answer::OK, Answer::Cancel}) {
+        SCOPED_TRACE(answer == Answer::OK ? "OK" : "Cancel");
+        std::filesystem::remove(home.path / "drives/x/chl/chl007.csv");
+        std::filesystem::remove(home.path / "drives/x/backup/chl007.tmp");
+        host.now.second = 33;
+        host.timerRunning = false;
+        host.messages.clear();
+        PressAction(program);
+        Step() = "Acidify";
+        std::filesystem::rename(home.path / "drives/x/chl", home.path / "drives/x/away");
+        host.now.second = 34;
+        host.answers = {answer};
+        host.whileAsked = [&] {
+            host.now.second = 37;
+            std::filesystem::rename(home.path / "drives/x/away", home.path / "drives/x/chl");
+        };
+        WriteLogLine(program);
+        host.whileAsked = nullptr;
+        EXPECT_EQ(host.messages.size(), 1u);
+        std::string expected;
+        for (const char* second : {"34", "35", "36", "37"}) {
+            expected +=
+                "007,08,Acidify,7/10/2007,2:05:" + std::string(second) + " PM,,,,,0.512,0.5100,,,0.512\r\n";
+            if (answer == Answer::Cancel) break;
+        }
+        EXPECT_EQ(Log(), answer == Answer::OK ? expected : "");
+        EXPECT_EQ(Backup(), expected);
+    }
 }
 
 TEST_F(ReadingLogTest, AppendsSavedStandardsToTheFileOfTheirMode) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -29,7 +30,8 @@ public:
     };
 
     std::deque<Answer> answers;
-    std::deque<std::string> files;  // "" cancels
+    std::function<void()> whileAsked;  // runs while each message box is open (the analyst takes time)
+    std::deque<std::string> files;     // "" cancels
     std::vector<Message> messages;
     std::vector<std::string> fileDialogs;  // "filter|folder" of each dialog
     std::vector<std::string> shown;
@@ -44,6 +46,7 @@ public:
     Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons,
                       Icon icon) override {
         messages.push_back({text, title, buttons, icon});
+        if (whileAsked) whileAsked();
         if (answers.empty())
             return buttons == Buttons::OK      ? Answer::OK
                    : buttons == Buttons::YesNo ? Answer::No
