@@ -1,5 +1,6 @@
 #include "app/Windows.h"
 
+#include "acquisition/RunRestore.h"
 #include "app/CreateBaseForm.h"
 #include "app/RecalcDialog.h"
 #include "app/WhatsNextDialog.h"
@@ -11,6 +12,7 @@ void AttachWindows(Program& program) {
     program.windows.whatsNextChoice = &SelectWhatsNextChoice;
     program.windows.createBase = &OpenCreateBase;
     program.windows.recalcDialog = &OpenRecalcDialog;
+    program.windows.restoreRun = &OfferRunRestore;
 }
 
 }  // namespace tavo

@@ -20,4 +20,8 @@ void RequestRecalcDialog(Program& program) {
     if (program.windows.recalcDialog) program.windows.recalcDialog(program);
 }
 
+void RequestRestoreRun(Program& program) {
+    if (program.windows.restoreRun) program.windows.restoreRun(program);
+}
+
 }  // namespace tavo

@@ -13,6 +13,7 @@ struct WindowRequests {
     void (*whatsNextChoice)(Program&, int) = nullptr;
     void (*createBase)(Program&) = nullptr;
     void (*recalcDialog)(Program&) = nullptr;
+    void (*restoreRun)(Program&) = nullptr;
 };
 
 // Shows the What's Next dialog without waiting for it.
@@ -23,5 +24,7 @@ void RequestWhatsNextChoice(Program& program, int index);
 void RequestCreateBase(Program& program);
 // Shows the recalculate-or-reload dialog.
 void RequestRecalcDialog(Program& program);
+// Offers to put back the readings that the reading log holds and the station file does not.
+void RequestRestoreRun(Program& program);
 
 }  // namespace tavo

@@ -25,7 +25,7 @@ short DepthOf(const std::string& text) {
     return static_cast<short>(std::clamp<long>(RoundHalfEven(NumberOf(text)), -32768, 32767));
 }
 
-void ComputeRow(Program& program, int row, bool wholeStation) {
+void ComputeRow(Program& program, int row, bool wholeStation, bool logOnce = false) {
     const StationTable& table = program.station.table;
     auto cell = [&](int column) { return table.Cell(row, column); };
     const std::string vial = cell(kColVial), sample = cell(kColSample), depth = cell(kColDepth);
@@ -47,8 +47,13 @@ void ComputeRow(Program& program, int row, bool wholeStation) {
     WriteCell(program, row, kColPhaeo, phaeo);
     WriteCell(program, row, kColAcidR, acidRatio);
     WriteCell(program, row, kColQc, qc);
-    AppendResultLine(program,
-                     ResultLogLine({vial, sample, depth, filV, exV, rb, ra, chla, phaeo, acidRatio, qc}));
+    const std::string line =
+        ResultLogLine({vial, sample, depth, filV, exV, rb, ra, chla, phaeo, acidRatio, qc});
+    if (logOnce) {
+        const auto logged = program.files.ReadLines(program.station.BackupResultLog);
+        if (logged && std::find(logged->begin(), logged->end(), line) != logged->end()) return;
+    }
+    AppendResultLine(program, line);
 }
 
 // An empty blank is taken from the base file's stored begin blank, else from the logged average.
@@ -90,6 +95,10 @@ void ComputeSampleRow(Program& program) {
     }
     if (row >= kTableRows) return;
     ComputeRow(program, row, false);
+}
+
+void ComputeRestoredRow(Program& program, int row) {
+    if (row >= 1 && row < kTableRows) ComputeRow(program, row, false, true);
 }
 
 void RecalculateStation(Program& program) {

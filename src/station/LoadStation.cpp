@@ -178,6 +178,7 @@ bool LoadStation(Program& program, std::string& path) {
     ImportCtdHeader(program);
     ImportCtdMarks(program);
     ShowStandardsAverages(program);
+    RequestRestoreRun(program);
     return true;
 }
 
