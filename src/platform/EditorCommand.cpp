@@ -4,12 +4,16 @@
 
 namespace tavo {
 
-QStringList EditorCommandLine(const QString& visual, const QString& editor, const QString& path) {
-    QStringList command = QProcess::splitCommand(visual.trimmed());
-    if (command.isEmpty()) command = QProcess::splitCommand(editor.trimmed());
-    if (command.isEmpty()) command = {QStringLiteral("xdg-open")};
-    command.append(path);
-    return command;
+QList<QStringList> EditorCommandLines(const QString& visual, const QString& editor, const QString& path) {
+    QList<QStringList> commands;
+    if (QStringList command = QProcess::splitCommand(visual.trimmed()); !command.isEmpty())
+        commands.append(command << path);
+    commands.append({QStringLiteral("xdg-open"), path});
+    // A terminal editor started without a terminal shows nothing: it gets one.
+    if (QStringList command = QProcess::splitCommand(editor.trimmed()); !command.isEmpty())
+        commands.append(QStringList{QStringLiteral("x-terminal-emulator"), QStringLiteral("-e")} + command
+                        << path);
+    return commands;
 }
 
 }  // namespace tavo

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace tavo {
 
-// The plain-text editor's command: $VISUAL, else $EDITOR, else xdg-open, each split into program
-// and arguments as a shell would (no shell runs it), with the file as one more argument.
-// The first entry is the program; empty when nothing can be run.
-QStringList EditorCommandLine(const QString& visual, const QString& editor, const QString& path);
+// The ways to open a file for the analyst, to be tried in this order until one starts:
+// $VISUAL (a windowed editor), else the desktop's default application (xdg-open), and last an
+// $EDITOR editor, which needs a terminal, inside x-terminal-emulator. Each is program and
+// arguments split as a shell would (no shell runs them), with the file as one argument.
+QList<QStringList> EditorCommandLines(const QString& visual, const QString& editor, const QString& path);
 
 }  // namespace tavo

@@ -84,12 +84,15 @@ long long PlatformHost::ClockMs() {
 void PlatformHost::StartEditor(const std::string& path) {
     const QString native = QString::fromStdString(m_mapper.Map(path).string());
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QStringList command = EditorCommandLine(env.value("VISUAL"), env.value("EDITOR"), native);
-    const QString program = command.takeFirst();
-    if (QProcess::startDetached(program, command)) return;
+    QStringList tried;
+    for (QStringList command : EditorCommandLines(env.value("VISUAL"), env.value("EDITOR"), native)) {
+        const QString program = command.takeFirst();
+        if (QProcess::startDetached(program, command)) return;
+        tried.append(program);
+    }
     const std::string text =
-        Utf8ToCp1252("The text editor " + program.toStdString() + " could not be started for " +
-                     native.toStdString() + ". Set VISUAL or EDITOR to an editor of this computer.");
+        Utf8ToCp1252("No program could be started to open " + native.toStdString() + " (tried " +
+                     tried.join(", ").toStdString() + "). Set VISUAL to a text editor of this computer.");
     if (m_program)
         Ask(*m_program, text, "Text editor", Buttons::OK, Icon::Warning);
     else
