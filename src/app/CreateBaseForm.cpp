@@ -23,8 +23,9 @@ Control& FormBox(Program& program, int index) {
 }
 
 void OnClick(Program& program, Control& control) {
-    if (control.name == "cmdCreate") CreateBaseFile(program);
-    if (control.name == "cmdQuit") QuitCreateBase(program);
+    const std::string name = control.name;  // creating closes the form under the handler
+    if (name == "cmdCreate") CreateBaseFile(program);
+    if (name == "cmdQuit") QuitCreateBase(program);
 }
 
 bool OnKey(Program& program, const std::string& key) {

@@ -10,8 +10,9 @@ namespace tavo {
 namespace {
 
 void OnClick(Program& program, Control& control) {
-    if (control.name == "cmdOK") LoginOk(program);
-    if (control.name == "cmdCancel") LoginQuit(program);
+    const std::string name = control.name;  // OK closes the dialog under the handler
+    if (name == "cmdOK") LoginOk(program);
+    if (name == "cmdCancel") LoginQuit(program);
 }
 
 void CloseLogin(Program& program) {
@@ -59,6 +60,7 @@ void ShowLogin(Program& program) {
 }
 
 void LoginOk(Program& program) {
+    if (!program.screens.frmLogin.loaded) return;  // closed by an earlier OK: its button is gone
     Screen& login = LoginScreen(program);
     Control& initials = login.At("Combo1");
     if (initials.text.empty()) {

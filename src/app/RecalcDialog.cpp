@@ -19,9 +19,10 @@ constexpr std::string_view kBlankToolTip = "Enter beginning blank to use or TAvo
 
 void OnClick(Program& program, Control& control) {
     if (control.name != "Command1") return;
-    if (control.index == kRecalcData) RecalculateDataClicked(program);
-    if (control.index == kReloadBase) ReloadBaseFileClicked(program);
-    if (control.index == kRecalcCancel) CloseRecalcDialog(program);
+    const int index = control.index;  // a reload opens this dialog afresh under the handler
+    if (index == kRecalcData) RecalculateDataClicked(program);
+    if (index == kReloadBase) ReloadBaseFileClicked(program);
+    if (index == kRecalcCancel) CloseRecalcDialog(program);
 }
 
 Control& BoxText(Program& program, int box) {

@@ -14,9 +14,25 @@ void ChangeFocus(Program& program, Screen& screen, Control& control) {
     screen.SetFocus(control);
 }
 
+// A handler may rebuild a screen, its own included, while it holds one of its controls: the
+// controls dropped by a rebuild are freed only once the outermost event has been handled.
+class EventScope {
+public:
+    explicit EventScope(Program& program) : m_program(program) { ++m_program.eventDepth; }
+    ~EventScope() {
+        if (--m_program.eventDepth == 0) m_program.screens.ReleaseDropped();
+    }
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+
+private:
+    Program& m_program;
+};
+
 }  // namespace
 
 void Click(Program& program, Screen& screen, Control& control) {
+    const EventScope scope(program);
     if (!control.enabled || !control.visible) return;
     if (control.kind == ControlKind::Option) SelectOption(screen, control);
     if (control.kind == ControlKind::CheckBox) control.checked = !control.checked;
@@ -32,12 +48,14 @@ void Click(Program& program, Screen& screen, Control& control) {
 }
 
 void DblClick(Program& program, Screen& screen, Control& control) {
+    const EventScope scope(program);
     if (!control.enabled || !control.visible) return;
     if (control.kind == ControlKind::Option) SelectOption(screen, control);
     if (screen.handlers.dblClick) screen.handlers.dblClick(program, control);
 }
 
 void KeyPress(Program& program, Screen& screen, const std::string& key) {
+    const EventScope scope(program);
     if (screen.handlers.key && screen.handlers.key(program, key)) return;
     if (program.ended) return;
     Control* focused = screen.Focused();
@@ -83,6 +101,7 @@ void KeyPress(Program& program, Screen& screen, const std::string& key) {
 }
 
 void TypeText(Program& program, Screen& screen, Control& control, const std::string& text) {
+    const EventScope scope(program);
     if (!control.enabled) return;
     control.text = text;
     control.selectAll = false;
@@ -90,12 +109,14 @@ void TypeText(Program& program, Screen& screen, Control& control, const std::str
 }
 
 void EnterControl(Program& program, Screen& screen, Control& control) {
+    const EventScope scope(program);
     if (!control.enabled) return;
     ChangeFocus(program, screen, control);
     if (screen.handlers.enter) screen.handlers.enter(program, control);
 }
 
 void LeaveControl(Program& program, Screen& screen, Control& control) {
+    const EventScope scope(program);
     if (screen.focus == control.Key()) screen.focus.clear();
     if (screen.handlers.leave) screen.handlers.leave(program, control);
 }

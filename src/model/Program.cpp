@@ -22,6 +22,12 @@ Screen* Screens::ByName(std::string_view name) {
     return nullptr;
 }
 
+void Screens::ReleaseDropped() {
+    for (Screen* screen : {&FrmMain, &frmEditCFG, &frmLogin, &frmAquire, &frmWhatsNext, &frmChangeStep,
+                           &frmRemarks, &frmCreateBase, &frmRecalc, &frmProgress})
+        screen->ReleaseDropped();
+}
+
 namespace {
 
 // Holds the reading loop while a question is open; the outermost one tells when it closed.

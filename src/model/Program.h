@@ -73,6 +73,7 @@ struct Screens {
     Screen frmProgress;  // "Saving, Printing Data... Please Wait" while What's Next saves
 
     Screen* ByName(std::string_view name);
+    void ReleaseDropped();  // the controls of every rebuild since the last event
 };
 
 // The whole program's state, owned by main and handed to every handler.
@@ -95,6 +96,7 @@ struct Program {
     // Called when the last open question closes, with the time it opened: the reading log
     // writes the lines of the log intervals that passed meanwhile (acquisition attaches it).
     void (*questionsClosed)(Program&, long long openedMs) = nullptr;
+    int eventDepth = 0;  // events being handled (a handler may deliver another)
     bool ended = false;  // the program has asked to quit
     int exitCode = 0;
 };

@@ -76,6 +76,7 @@ Control* Screen::Focused() {
 }
 
 void Screen::Clear() {
+    m_dropped.push_back(std::move(controls));
     controls.clear();
     m_index.clear();
     focus.clear();

@@ -109,10 +109,15 @@ struct Screen {
     Control* FindByText(std::string_view text);
     Control* Focused();
     void SetFocus(const Control& control) { focus = control.Key(); }
+    // Empties the screen for a rebuild. The controls dropped stay in memory until
+    // ReleaseDropped, so a handler that rebuilds its own screen never holds a dangling control
+    // (the events call it once the outermost handler has returned).
     void Clear();
+    void ReleaseDropped() { m_dropped.clear(); }
 
 private:
     std::unordered_map<std::string, std::size_t> m_index;
+    std::vector<std::deque<Control>> m_dropped;  // whole deques: the controls keep their addresses
 };
 
 // Selects an option of a control array as the program does (no click handler runs).
