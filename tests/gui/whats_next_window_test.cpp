@@ -1,0 +1,107 @@
+// The What's Next dialog in its real window: opened after a recalculation, its choices pressed as
+// an analyst would, the station saved and the next one brought up.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "gui/GuiHost.h"
+#include "model/AquireScreen.h"
+#include "model/Program.h"
+#include "support/GuiFixture.h"
+
+namespace tavo::testing {
+namespace {
+
+class WhatsNextWindow : public GuiFixture {
+protected:
+    // Station 002 run already, with the base file of station 003 beside it.
+    void SetUp() override {
+        GuiFixture::SetUp();
+        const QString folder = m_home.path() + "/drives/q/quarn/2007/0707/chl";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + "/chl002");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "93.3 26.7\r\nKALDER\r\n0.0060 0.0060 0.0060 0.0060\r\n0.0060 0.0060 0.0060 0.0060\r\n"
+            "002   2  0.00987  2.011\r\n2  07   10  138  8   1 '1'   50155   26301\r\n"
+            "2  08   20  138  8   1 '1'   41020   21876\r\n");
+        file.close();
+        WriteBaseFile("003", {"07", "08", "09"});
+        StartWithTemplate();
+        RunSamplesAs("TQA");
+        ASSERT_TRUE(Shows("frmRecalc")) << m_boxes.Transcript();
+        QTest::mouseClick(Find<QPushButton>("frmRecalc", "Command1(0)"), Qt::LeftButton);
+        ASSERT_TRUE(Shows("frmWhatsNext")) << m_boxes.Transcript();
+    }
+    bool Shows(const char* form) {
+        return WaitUntil([&] { return View(form) && View(form)->isVisible(); });
+    }
+    QRadioButton* Choice(int index) {
+        return Find<QRadioButton>("frmWhatsNext", QString("Option1(%1)").arg(index));
+    }
+    QString Data(const QString& name) const {
+        QFile file(m_home.path() + "/drives/q/quarn/2007/0707/chl/" + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+};
+
+TEST_F(WhatsNextWindow, ShowsItsChoicesWithPrintSaveChosenAfterARecalculation) {
+    ScreenView* dialog = View("frmWhatsNext");
+    EXPECT_EQ(dialog->windowTitle(), "Select What's Next");
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(Choice(5)->isChecked());
+    EXPECT_EQ(Choice(0)->text(), "&Next Station");
+    EXPECT_EQ(Choice(0)->toolTip(), "Saves this station and loads the next");
+    EXPECT_TRUE(Find<QCheckBox>("frmWhatsNext", "Check2(0)")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("frmWhatsNext", "Check2(1)")->isChecked());
+    auto* ok = Find<QPushButton>("frmWhatsNext", "cmdOK");
+    EXPECT_EQ(ok->nextInFocusChain(), Choice(0)) << "OK comes first in the keyboard order";
+    auto* menu = dialog->findChild<QMenuBar*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "&Printer Select");
+    ExpectEveryControlShown("frmWhatsNext");
+    KeepPicture("frmWhatsNext", "whats-next-choices");
+}
+
+TEST_F(WhatsNextWindow, CancelAnsweredNoStaysAndNextStationWithOkSavesAndLoadsTheNext) {
+    m_boxes.Answer(QMessageBox::No);
+    QTest::mouseClick(Find<QPushButton>("frmWhatsNext", "cmdCancel"), Qt::LeftButton);
+    ASSERT_EQ(m_boxes.Seen().size(), 3u) << m_boxes.Transcript();
+    EXPECT_EQ(m_boxes.Seen().back().title, "DUMPING DATA!!!");
+    EXPECT_TRUE(View("frmWhatsNext")->isVisible());
+    EXPECT_TRUE(Choice(5)->isChecked());
+
+    QTest::mouseClick(Find<QCheckBox>("frmWhatsNext", "Check2(0)"), Qt::LeftButton);  // no printout
+    QTest::mouseClick(Choice(0), Qt::LeftButton);
+    EXPECT_TRUE(State().screens.frmWhatsNext.At("Option1", 0).checked);
+    QTest::mouseClick(Find<QPushButton>("frmWhatsNext", "cmdOK"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !View("frmWhatsNext")->isVisible(); }));
+    EXPECT_EQ(m_boxes.Unanswered(), 0) << m_boxes.Transcript();
+    EXPECT_TRUE(!View("frmProgress") || !View("frmProgress")->isVisible());
+    EXPECT_EQ(State().station.ProcNumber, "003");
+    EXPECT_EQ(RunStep(State()), "Load Sample");
+    EXPECT_TRUE(Find<QPushButton>("frmWhatsNext", "cmdOK")->isEnabled());
+    EXPECT_TRUE(Data("chl002Base").startsWith("93.3 26.7\r\nKALDER\r\n0.0060"));
+    EXPECT_TRUE(Data("chl002").contains("2  07   10  138  8   1 '1'   50155   26301\r\n"));
+    EXPECT_TRUE(Data("chl002.htm").contains("</html>"));
+}
+
+TEST_F(WhatsNextWindow, ADoubleClickOnEndCoprosAsksBeginOrEnd) {
+    m_boxes.Answer(QMessageBox::Yes);
+    QTest::mouseDClick(Choice(4), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !View("frmWhatsNext")->isVisible(); })) << m_boxes.Transcript();
+    EXPECT_EQ(m_boxes.Seen().back().title, "Begin or End Copros?");
+    EXPECT_EQ(ModeOption(State(), 2).text, "Copros");
+    EXPECT_EQ(State().run.RunMode, "COPROS");
+    EXPECT_EQ(RunStep(State()), "Load Copro 3-1");
+}
+
+}  // namespace
+}  // namespace tavo::testing
