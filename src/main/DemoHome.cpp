@@ -35,6 +35,8 @@ constexpr const char* kBackupPath = "c:\\tavo\\demo\\backup\\";
 constexpr const char* kProcNumber = "007";
 constexpr const char* kLastProcNumber = "006";
 constexpr const char* kLineSta = "93.3 30.0";
+constexpr const char* kNextProcNumber = "008";
+constexpr const char* kNextLineSta = "93.3 35.0";
 constexpr long kFirstBottle = 7;
 constexpr std::size_t kBaseHeaderLines = 5;
 
@@ -124,11 +126,11 @@ bool WriteLoggedStandards(Program& program) {
 }
 
 // As the creation form writes it, with the depths of the cast typed in over its placeholder 3.
-bool WriteBaseFile(Program& program) {
+bool WriteBaseFile(Program& program, const char* procNumber, const char* lineSta) {
     const std::vector<DemoSample>& samples = DemoSamples();
     NewBaseFile file;
-    file.procNumber = kProcNumber;
-    file.lineSta = kLineSta;
+    file.procNumber = procNumber;
+    file.lineSta = lineSta;
     file.sampleCount = std::to_string(samples.size());
     file.samples = static_cast<double>(samples.size());
     file.startBottle = kFirstBottle;
@@ -140,7 +142,13 @@ bool WriteBaseFile(Program& program) {
         if (at != std::string::npos)
             line.replace(at, kPlaceholder.size() - 2, PadText(std::to_string(samples[i].depth), 5, "L"));
     }
-    return program.files.WriteLines(std::string(kDataPath) + "chl" + kProcNumber, lines);
+    return program.files.WriteLines(std::string(kDataPath) + "chl" + procNumber, lines);
+}
+
+// The demo's station and the one after it, which "Next Station" brings up.
+bool WriteBaseFiles(Program& program) {
+    return WriteBaseFile(program, kProcNumber, kLineSta) &&
+           WriteBaseFile(program, kNextProcNumber, kNextLineSta);
 }
 
 }  // namespace
@@ -175,7 +183,7 @@ bool BuildDemoHome(const fs::path& home, std::string& error) {
                          program.files.CreateFolders(kDataPath) && program.files.CreateFolders(kCtdPath) &&
                          program.files.CreateFolders(kMarkPath) && program.files.CreateFolders(kBackupPath);
     if (written) WriteConfiguration(program);
-    if (!written || !WriteBaseFile(program) || !WriteCtdFiles(program) || !WriteLoggedStandards(program) ||
+    if (!written || !WriteBaseFiles(program) || !WriteCtdFiles(program) || !WriteLoggedStandards(program) ||
         !problem.empty()) {
         error =
             "The demo files cannot be written in " + home.string() + (problem.empty() ? "." : ": " + problem);

@@ -86,14 +86,22 @@ void VirtualBench::Play(const std::string& step, long long now) {
         Click(m_program, screens.frmLogin, screens.frmLogin.At("cmdOK"));
     } else if (step.empty() && Shown(screens.FrmMain)) {
         Click(m_program, screens.FrmMain, screens.FrmMain.At("Command1", kButtonRunSamples));
+    } else if (m_stationSaved) {
+        if (now - m_stepSince < kEndAfterMs) return;  // the next station stays on screen a moment
+        std::fprintf(stderr, "tavo demo: the station is saved and the next one is on the screen\n");
+        EndProgram(m_program, 0);
+        return;
     } else if (Shown(screens.frmAquire) && !m_pressed && now - m_stepSince >= m_pressAfterMs &&
                (step == kStepStart || StartsWith(step, "Load"))) {
         m_pressed = true;
         Click(m_program, screens.frmAquire, Command1(m_program));
-    } else if (step == "What's Next" && now - m_stepSince >= kEndAfterMs) {
-        std::fprintf(stderr, "tavo demo: the station is done\n");
-        EndProgram(m_program, 0);
-        return;
+    } else if (step == "What's Next" && Shown(screens.frmWhatsNext) && now - m_stepSince >= kEndAfterMs) {
+        // The station ends as the analyst ends it: "&Next Station", then "OK".
+        std::fprintf(stderr, "tavo demo: the station is done; Next Station saves it\n");
+        m_stationSaved = true;
+        Screen& dialog = screens.frmWhatsNext;
+        Click(m_program, dialog, dialog.At("Option1", 0));
+        Click(m_program, dialog, dialog.At("cmdOK"));
     } else {
         return;
     }

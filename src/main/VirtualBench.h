@@ -17,8 +17,9 @@ class DemoSimulator;
 
 // Watches the run and changes the simulator's cuvette the way the analyst's hands would: the
 // blank, the copros, each sample, and the acid a moment after the step asks for it. With autoplay
-// it also presses what the analyst would press, from "Run Samples" to the last sample, and ends
-// the program there: a whole station without a hand on the keyboard.
+// it also presses what the analyst would press, from "Run Samples" to the last sample and the
+// What's Next dialog's "Next Station", and ends the program once the next station is on the
+// screen: a whole station without a hand on the keyboard.
 class VirtualBench : public QObject {
 public:
     static constexpr int kLookMs = 200;
@@ -44,9 +45,10 @@ private:
     BenchHands m_hands;
     QTimer m_timer;
     QElapsedTimer m_clock;
-    std::string m_step;         // the step seen last
-    long long m_stepSince = 0;  // when it began
-    bool m_pressed = false;     // autoplay pressed the action in this step
+    std::string m_step;           // the step seen last
+    long long m_stepSince = 0;    // when it began
+    bool m_pressed = false;       // autoplay pressed the action in this step
+    bool m_stationSaved = false;  // "Next Station" was pressed: the next station comes up
     std::function<void()> m_inProgress;
 };
 

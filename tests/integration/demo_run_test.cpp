@@ -76,6 +76,20 @@ TEST(DemoRun, RunsAWholeStationAndStopsTheSimulator) {
     }
     EXPECT_EQ(flagged, 1) << "one outlier among the samples";
 
+    // What's Next "Next Station" wrote the station back (the created file kept) and its reports,
+    // recorded it in tavo.cfg and brought up station 008.
+    const fs::path data = home / "demo" / "chl";
+    const std::vector<std::string> station = Lines(data / "chl007");
+    ASSERT_EQ(station.size(), 5 + plan.size()) << Text(output);
+    EXPECT_EQ(station[5].substr(0, 4), "2  0") << station[5];
+    EXPECT_NE(station[5].find("'1'"), std::string::npos) << station[5];
+    EXPECT_EQ(Lines(data / "chl007Base").size(), 5 + plan.size());
+    EXPECT_EQ(Lines(data / "chl007.prn").size(), 14 + plan.size());
+    EXPECT_TRUE(fs::exists(data / "chl007.htm"));
+    EXPECT_EQ(Lines(home / "tavo.cfg")[21].substr(0, 3), "007");
+    EXPECT_TRUE(fs::exists(home / "tavo.007"));
+    EXPECT_NE(Text(output).find("the next one is on the screen"), std::string::npos) << Text(output);
+
     EXPECT_FALSE(demo.GroupAlive()) << "the simulator outlived the program";
 }
 
