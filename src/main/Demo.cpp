@@ -1,8 +1,11 @@
 #include "main/Demo.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -38,7 +41,7 @@ struct DemoSettings {
     QStringList simulatorArguments;
     int intervalMs = 1000;  // the simulator's own default
     bool autoplay = false;
-    std::string screenshot;  // where the picture of the station in progress goes; none when empty
+    fs::path pictures;  // the folder the pictures of the station go to; none when empty
 };
 
 void Complain(const std::string& text) {
@@ -53,17 +56,18 @@ void ReadEnvironment(DemoSettings& settings) {
         settings.intervalMs = std::atoi(interval);
         settings.simulatorArguments = {"--interval", QString::number(settings.intervalMs)};
     }
-    if (const char* screenshot = std::getenv("TAVO_DEMO_SCREENSHOT")) settings.screenshot = screenshot;
+    if (const char* pictures = std::getenv("TAVO_DEMO_PICTURES"); pictures && *pictures)
+        settings.pictures = pictures;
 }
 
-// The acquisition window as it is on screen, into a PNG file.
-void GrabAcquisitionScreen(const std::string& path) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() != "frmAquire" || !window->isVisible()) continue;
-        if (window->grab().save(QString::fromStdString(path), "PNG"))
-            std::fprintf(stderr, "tavo demo: the acquisition screen is in %s\n", path.c_str());
+// A window as it is on screen, into a PNG file.
+void Grab(const char* window, const fs::path& path) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != window || !top->isVisible()) continue;
+        if (top->grab().save(QString::fromStdString(path.string()), "PNG"))
+            std::fprintf(stderr, "tavo demo: the window is in %s\n", path.string().c_str());
         else
-            Complain("the picture " + path + " cannot be written.");
+            Complain("the picture " + path.string() + " cannot be written.");
         return;
     }
 }
@@ -128,8 +132,12 @@ void StartBench(Program& program, const DemoSettings& settings) {
     }
     auto* bench =
         new VirtualBench(program, *sim, settings.autoplay, settings.intervalMs, std::move(samples), qApp);
-    if (!settings.screenshot.empty())
-        bench->WhenStationInProgress([path = settings.screenshot] { GrabAcquisitionScreen(path); });
+    if (!settings.pictures.empty()) {
+        bench->WhenStationInProgress(
+            [folder = settings.pictures] { Grab("frmAquire", folder / "acquisition.png"); });
+        bench->WhenStationDone(
+            [folder = settings.pictures] { Grab("frmAquire", folder / "station-end.png"); });
+    }
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ void VirtualBench::Play(const std::string& step, long long now) {
     } else if (step == "What's Next" && Shown(screens.frmWhatsNext) && now - m_stepSince >= kEndAfterMs) {
         // The station ends as the analyst ends it: "&Next Station", then "OK".
         std::fprintf(stderr, "tavo demo: the station is done; Next Station saves it\n");
+        if (m_done) m_done();
         m_stationSaved = true;
         Screen& dialog = screens.frmWhatsNext;
         Click(m_program, dialog, dialog.At("Option1", 0));

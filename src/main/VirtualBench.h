@@ -33,6 +33,9 @@ public:
     // Runs once, when the third sample's Ra is about to be saved, its Rb saved and two samples
     // done: the station in progress, as a picture of the demo shows it.
     void WhenStationInProgress(std::function<void()> then) { m_inProgress = std::move(then); }
+    // Runs once with autoplay, when the station is done and the What's Next dialog waits, before
+    // autoplay chooses "Next Station" there.
+    void WhenStationDone(std::function<void()> then) { m_done = std::move(then); }
 
 private:
     void Look();
@@ -50,6 +53,7 @@ private:
     bool m_pressed = false;       // autoplay pressed the action in this step
     bool m_stationSaved = false;  // "Next Station" was pressed: the next station comes up
     std::function<void()> m_inProgress;
+    std::function<void()> m_done;
 };
 
 }  // namespace tavo

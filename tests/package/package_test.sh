@@ -26,7 +26,7 @@ root=$work/root
 
 for file in usr/bin/tavo usr/bin/tavo-fluorosim usr/share/applications/tavo.desktop \
     usr/share/icons/hicolor/scalable/apps/tavo.svg usr/share/doc/tavo/README.md \
-    usr/share/doc/tavo/docs/acquisition.png; do
+    usr/share/doc/tavo/docs/acquisition.png usr/share/doc/tavo/docs/station-end.png; do
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 # Only the program: no tests, benchmarks or libraries of the build.
