@@ -49,8 +49,9 @@ constexpr const char* kUsage =
     "  --seed N        seed of the noise and the sample levels (default 1)\n"
     "  --script FILE   run the commands in FILE first (\"wait MS\" pauses them)\n"
     "  --replay FILE   send the raw readings of a recorded reading log (chlNNN.csv or its\n"
-    "                  backup chlNNN.tmp) at their recorded pace, from the moment the\n"
-    "                  program opens the pseudo-terminal; then keep the line open, quiet\n"
+    "                  backup chlNNN.tmp) at their recorded pace, starting a second\n"
+    "                  after the program opens the pseudo-terminal; then keep the line\n"
+    "                  open, quiet\n"
     "  --speed X       replay X times faster (default 1; 0.5 is half the pace)\n"
     "  --help          show this text\n"
     "\n"
@@ -291,6 +292,8 @@ int Run(Simulator& sim, CommandSource& script) {
     return 0;
 }
 
+constexpr auto kReaderSetUp = std::chrono::milliseconds(1000);
+
 // Signals, and "quit" on stdin, end a replay; its other commands are not for a recorded instrument.
 struct ReplayControl {
     CommandSource input{"stdin", {}, {}, 0};
@@ -332,17 +335,26 @@ int RunReplay(InstrumentPort& port, const tavo::sim::ReplayLog& log, double spee
     char pace[96];
     std::snprintf(pace, sizeof pace, "%zu readings over %.0f s, replayed in %.1f s", log.readings.size(),
                   log.lengthSeconds, log.lengthSeconds / speed);
-    std::cerr << kProgram << ": " << pace << "; they start when the program opens " << port.Path() << "\n";
+    std::cerr << kProgram << ": " << pace << "; they start a second after the program opens " << port.Path()
+              << "\n";
     while (!port.ReaderAttached())
         if (!WaitForStop(control, Clock::now() + std::chrono::milliseconds(50))) return 0;
-    const auto start = Clock::now();
+    // A program sets its line up just after opening it, and may flush it then: readings sent at
+    // once were seen to vanish on a busy machine.
+    const auto start = Clock::now() + kReaderSetUp;
+    if (!WaitForStop(control, start)) return 0;
     for (const auto& reading : log.readings) {
         const auto due = start + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(reading.atSeconds / speed));
         if (!WaitForStop(control, due)) return 0;
         port.DiscardInput();
-        if (port.Write(tavo::sim::ReplayText(reading.raw)) == WriteResult::kFailed)
+        const WriteResult result = port.Write(tavo::sim::ReplayText(reading.raw));
+        if (result == WriteResult::kFailed)
             std::cerr << kProgram << ": cannot write to " << port.Path() << ": " << std::strerror(errno)
+                      << "\n";
+        else if (result != WriteResult::kWritten)
+            std::cerr << kProgram << ": the reading of line " << reading.line << " is lost: "
+                      << (result == WriteResult::kNoReader ? "nobody has the line open" : "the line is full")
                       << "\n";
     }
     // The line stays open, so the program does not take the end of the replay for a lost instrument.
