@@ -1,5 +1,6 @@
 #include "common/TextFiles.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -89,18 +90,29 @@ bool TextFiles::MayCreateIn(const fs::path& folder, int folderDescriptor) const 
     return fs::directory_iterator(folder, error) != fs::directory_iterator() && !error;
 }
 
-std::optional<std::vector<std::string>> TextFiles::ReadLines(std::string_view path) const {
+std::optional<std::vector<std::string>> TextFiles::ReadLines(std::string_view path, std::string* why) const {
     const fs::path file = m_mapper.Map(path);
     std::error_code error;
-    if (!fs::is_regular_file(file, error)) return std::nullopt;
+    if (!fs::is_regular_file(file, error)) {
+        if (why) *why = "no such file";
+        return std::nullopt;
+    }
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) {
+        if (why) *why = errno ? std::generic_category().message(errno) : "it cannot be opened";
+        return std::nullopt;
+    }
     SkipByteOrderMark(in);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
+    }
+    if (in.bad()) {
+        if (why) *why = "a read error";
+        return std::nullopt;
     }
     return lines;
 }

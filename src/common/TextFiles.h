@@ -24,7 +24,9 @@ public:
     TextFiles(PathMapper mapper, std::shared_ptr<FileCalls> calls)
         : m_mapper(std::move(mapper)), m_calls(std::move(calls)) {}
 
-    std::optional<std::vector<std::string>> ReadLines(std::string_view path) const;
+    // Nothing when there is no file or it cannot be read; why then says what the system reported.
+    std::optional<std::vector<std::string>> ReadLines(std::string_view path,
+                                                      std::string* why = nullptr) const;
     bool WriteLines(std::string_view path, const std::vector<std::string>& lines) const;  // replaces the file
     bool AppendLines(std::string_view path,
                      const std::vector<std::string>& lines) const;  // creates it when missing

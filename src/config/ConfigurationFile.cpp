@@ -36,9 +36,9 @@ void StoreLines(Configuration& configuration, const std::vector<std::string>& li
     }
 }
 
-void ReportUnreadable(Program& program, std::string_view path) {
-    Ask(program, "Unable to read " + std::string(path) + "!", std::string(kFileErrorTitle), Buttons::OK,
-        Icon::Critical);
+void ReportUnreadable(Program& program, std::string_view path, const std::string& why = {}) {
+    Ask(program, "Unable to read " + std::string(path) + (why.empty() ? "" : " (" + why + ")") + "!",
+        std::string(kFileErrorTitle), Buttons::OK, Icon::Critical);
 }
 
 void Notify(Program& program, std::string_view text) {
@@ -51,11 +51,19 @@ void LoadConfiguration(Program& program) {
     std::string path(kConfigurationPath);
     for (;;) {
         if (program.files.FileExists(path)) {
-            if (const auto lines = program.files.ReadLines(path)) {
+            std::string why;
+            if (const auto lines = program.files.ReadLines(path, &why)) {
                 StoreLines(program.configuration, *lines);
                 return;
             }
-            ReportUnreadable(program, path);
+            // The settings and the last station are in there: never put the template over them.
+            if (path == kConfigurationPath) {
+                Ask(program, CfgUnreadableText(why), std::string(kCfgUnreadableTitle), Buttons::OK,
+                    Icon::Critical);
+                EndProgram(program, 1);
+                return;
+            }
+            ReportUnreadable(program, path, why);
         }
         if (Ask(program, std::string(kCfgMissingQuestion), std::string(kCfgMissingTitle), Buttons::YesNo,
                 Icon::None) != Answer::Yes) {
@@ -90,10 +98,11 @@ std::string ConfigurationHistoryPath(std::string_view procNumber) {
 
 bool AppendConfigurationHistory(Program& program, std::string_view procNumber) {
     if (!program.files.FileExists(kConfigurationPath)) return true;
-    const auto lines = program.files.ReadLines(kConfigurationPath);
+    std::string why;
+    const auto lines = program.files.ReadLines(kConfigurationPath, &why);
     const std::string history = ConfigurationHistoryPath(procNumber);
     if (!lines) {
-        ReportUnreadable(program, kConfigurationPath);
+        ReportUnreadable(program, kConfigurationPath, why);
         return false;
     }
     return WriteOrAsk(program, history, [&] { return program.files.AppendLines(history, *lines); });

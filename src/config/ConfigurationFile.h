@@ -14,10 +14,16 @@ inline constexpr std::string_view kCfgWillBeCreated =
 inline constexpr std::string_view kCfgNotFound =
     "Unable to find tavo.cfg!  One will be created after you fill-out the StaInfo form.";
 inline constexpr std::string_view kCfgFileFilter = "cfg Files (*.cfg)|*.cfg";
+inline constexpr std::string_view kCfgUnreadableTitle = "CFG file unreadable!";
+inline std::string CfgUnreadableText(const std::string& why) {
+    return "c:\\tavo\\tavo.cfg is there but cannot be read (" + why +
+           "). TAvo ends and leaves the file as it is: make it readable, then start TAvo again.";
+}
 
 // Reads tavo.cfg into program.configuration. A missing file leads to the question whether to
 // look for it: a chosen file is read (and reaches tavo.cfg only at the next save), otherwise the
-// template is written. Lines the file does not hold keep their previous text.
+// template is written. Lines the file does not hold keep their previous text. A tavo.cfg that is
+// there but cannot be read is said so, and the program ends without writing over it.
 void LoadConfiguration(Program& program);
 
 // Sets all 41 lines to the built-in template and saves it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -130,6 +132,34 @@ TEST_F(ConfigurationFileTest, AByteOrderMarkIsNoPartOfTheCruiseCode) {
     EXPECT_EQ(p.configuration.lines, ConfigurationTemplate());
     ASSERT_TRUE(SaveConfiguration(p));
     EXPECT_EQ(t.home.Read("tavo.cfg"), TemplateBytes());
+}
+
+// A tavo.cfg that is there but cannot be read holds the cruise, the last station and the tube
+// count: it is never replaced by the template. Root reads any ordinary file, so for root a
+// write-only kernel attribute stands in for the file.
+TEST_F(ConfigurationFileTest, ATavoCfgThatCannotBeReadIsNeverReplaced) {
+    const fs::path cfg = t.home.path / "tavo.cfg";
+    if (geteuid() != 0) {
+        t.home.Write("tavo.cfg", TemplateBytes());
+        fs::permissions(cfg, fs::perms::none);
+    } else if (fs::exists("/sys/bus/cpu/uevent")) {
+        fs::create_symlink("/sys/bus/cpu/uevent", cfg);
+    } else {
+        GTEST_SKIP() << "no file this user cannot read";
+    }
+    host.answers = {Answer::OK, Answer::No, Answer::OK};  // what a missing file would be answered
+    LoadConfiguration(p);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, CfgUnreadableText("Permission denied"));
+    EXPECT_EQ(host.messages[0].title, kCfgUnreadableTitle);
+    EXPECT_TRUE(host.quit);
+    EXPECT_EQ(host.exitCode, 1);
+    if (fs::is_symlink(cfg)) {
+        EXPECT_EQ(fs::read_symlink(cfg), "/sys/bus/cpu/uevent");
+    } else {
+        fs::permissions(cfg, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(t.home.Read("tavo.cfg"), TemplateBytes());
+    }
 }
 
 TEST_F(ConfigurationFileTest, AFailedSaveAsksToRetryOrGoOn) {
