@@ -117,7 +117,8 @@ void SetUpAcquisitionScreen(Program& program) {
     FillHeaderFields(program);
     program.reader.ReadsToAverage = ShortSetting(program, 13);
     program.reader.MinimumReads = ShortSetting(program, 12);
-    station.ProcNumber = std::to_string(WholeNumberOf(StaInfo(program, 0).text) + 1);
+    // One is added before rounding, so a last number "13.5" is followed by 14.
+    station.ProcNumber = std::to_string(RoundHalfEven(NumberOf(StaInfo(program, 0).text) + 1));
     StaInfo(program, 0).text = station.ProcNumber;
     program.shared.CruiseCode = Setting(program, 0);
     program.shared.ShipName = Setting(program, 1);

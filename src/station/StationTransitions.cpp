@@ -78,8 +78,9 @@ void LoadNextStation(Program& program) {
     StationState& station = program.station;
     SharedValues& shared = program.shared;
     Control& procBox = StaInfo(program, kProcNumberBox);
-    const long typed = WholeNumberOf(Trim(procBox.text));
-    station.ProcNumber = PadText(std::to_string(shared.ProcNumberEdited ? typed : typed + 1), 3, "L", "0");
+    const double typed = NumberOf(Trim(procBox.text));  // one is added before rounding
+    station.ProcNumber =
+        PadText(std::to_string(RoundHalfEven(shared.ProcNumberEdited ? typed : typed + 1)), 3, "L", "0");
     procBox.text = station.ProcNumber;
     ClearStation(program);
     program.run.AwaitingRa = false;

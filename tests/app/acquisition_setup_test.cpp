@@ -30,10 +30,18 @@ protected:
 };
 
 TEST_F(AcquisitionSetUpTest, StartsAtTheNextProcessingNumber) {
-    Set(21, "12");
-    OpenAcquisitionScreen(program());
-    EXPECT_EQ(StaInfo(program(), 0).text, "13");
-    EXPECT_EQ(program().station.ProcNumber, "013");
+    // One is added before a fraction is rounded (halves to the even neighbour).
+    const struct {
+        const char* last;
+        const char* box;
+        const char* number;
+    } cases[] = {{"12", "13", "013"}, {"13.5", "14", "014"}, {"12.5", "14", "014"}, {"12.4", "13", "013"}};
+    for (const auto& c : cases) {
+        Set(21, c.last);
+        OpenAcquisitionScreen(program());
+        EXPECT_EQ(StaInfo(program(), 0).text, c.box) << c.last;
+        EXPECT_EQ(program().station.ProcNumber, c.number) << c.last;
+    }
 }
 
 TEST_F(AcquisitionSetUpTest, NumbersVialsAfterTheLastTube) {
