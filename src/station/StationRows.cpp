@@ -43,9 +43,23 @@ int LastSampleRecord(const Program& program) {
     return std::min<int>(program.station.SampleCount, kMaxSamples) + kFirstSampleRecord - 1;
 }
 
-void NumberVial(Program& program, int row) {
+// False once the counter is at its last number: the row keeps an empty V#.
+bool NumberVial(Program& program, int row) {
+    if (program.station.VialCounter >= kLastVialNumber) {
+        WriteCell(program, row, kColVial, "");
+        return false;
+    }
     ++program.station.VialCounter;
     WriteCell(program, row, kColVial, std::to_string(program.station.VialCounter));
+    return true;
+}
+
+// Numbers the vials of every loaded row; tells the analyst once when the numbers ran out.
+void NumberVials(Program& program) {
+    int firstUnnumbered = 0;
+    for (int record = kFirstSampleRecord; record <= LastSampleRecord(program); ++record)
+        if (!NumberVial(program, record - 4) && firstUnnumbered == 0) firstUnnumbered = record - 4;
+    if (firstUnnumbered > 0) TellVialLimit(program, firstUnnumbered);
 }
 
 bool IsDigits(std::string_view text) {
@@ -68,9 +82,9 @@ std::string RestoreDecimalPoint(const std::string& stored) {
 
 void LoadFreshRows(Program& program) {
     const StationRecords& records = program.station.records;
+    NumberVials(program);
     for (int record = kFirstSampleRecord; record <= LastSampleRecord(program); ++record) {
         const int row = record - 4;
-        NumberVial(program, row);
         for (const FieldToColumn& map : kFreshColumns)
             WriteCell(program, row, map.column, records.Field(record, map.field));
     }
@@ -78,9 +92,9 @@ void LoadFreshRows(Program& program) {
 
 void LoadRunRows(Program& program) {
     const StationRecords& records = program.station.records;
+    NumberVials(program);
     for (int record = kFirstSampleRecord; record <= LastSampleRecord(program); ++record) {
         const int row = record - 4;
-        NumberVial(program, row);
         for (const FieldToColumn& map : kRunColumns)
             WriteCell(program, row, map.column, records.Field(record, map.field));
         if (!records.Field(record, 7).empty())

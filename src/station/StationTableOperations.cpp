@@ -58,15 +58,28 @@ void ClearStation(Program& program) {
         for (int column = 0; column < kTableColumns; ++column) table.SetCell(row, column, "");
 }
 
+void TellVialLimit(Program& program, int firstRow) {
+    Ask(program,
+        "Vial numbers end at " + std::to_string(kLastVialNumber) + ": the V# of row " +
+            std::to_string(firstRow) +
+            " and after stays empty. Start the vials again from a lower number in the Vial # box.",
+        "Vial numbers used up", Buttons::OK, Icon::Warning);
+}
+
 void RenumberVials(Program& program, int firstRow, int firstNumber) {
     StationState& station = program.station;
-    int number = firstNumber;
     const int lastRow = std::min<int>(station.SampleCount, kMaxSamples);
-    for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
-        WriteCell(program, row, kColVial, std::to_string(number));
-        if (row < lastRow) ++number;
+    int written = firstNumber;
+    for (int row = std::max(firstRow, 1), next = firstNumber; row <= lastRow; ++row, ++next) {
+        if (next > kLastVialNumber) {
+            for (int rest = row; rest <= lastRow; ++rest) WriteCell(program, rest, kColVial, "");
+            TellVialLimit(program, row);
+            break;
+        }
+        WriteCell(program, row, kColVial, std::to_string(next));
+        written = next;
     }
-    station.VialCounter = static_cast<short>(number);
+    station.VialCounter = static_cast<short>(std::clamp(written, -32768, kLastVialNumber));
 }
 
 void RenumberSamples(Program& program, int firstNumber) {

@@ -36,8 +36,14 @@ int LastSavedRow(Program& program);
 // Empties every record field and every sample cell; the title row stays.
 void ClearStation(Program& program);
 
+// The vial counter is a 16-bit count: numbers stop here.
+inline constexpr int kLastVialNumber = 32767;
+// Tells the analyst that the rows from firstRow on got no vial number.
+void TellVialLimit(Program& program, int firstRow);
+
 // firstNumber, firstNumber + 1, ... into V# of rows firstRow..SampleCount; VialCounter ends at the
-// number written last (firstNumber when no row is written).
+// number written last (firstNumber when no row is written). Numbers stop at kLastVialNumber: the
+// rows after it keep an empty V# and the analyst is told.
 void RenumberVials(Program& program, int firstRow, int firstNumber);
 // firstNumber, firstNumber + 1, ... into S# of rows 1..SampleCount.
 void RenumberSamples(Program& program, int firstNumber);

@@ -99,6 +99,10 @@ void AddSample(Program& program) {
         Ask(program, std::string(kSampleLimitText), "", Buttons::OK, Icon::None);
         return;
     }
+    if (vial + 1 > kLastVialNumber) {
+        TellVialLimit(program, station.CurrentRow + 1);
+        return;
+    }
     const int row = ++station.CurrentRow;
     const std::string sample =
         FormatGeneral(static_cast<float>(NumberOf(station.records.Field(row + 3, 1)) + 1));

@@ -40,6 +40,24 @@ TEST(LoadRows, FreshRowsTakeTheirColumnsAndNumberTheVials) {
     EXPECT_EQ(station.VialCounter, 58);
 }
 
+TEST(LoadRows, VialNumbersStopAtTheLimitWithAMessageInsteadOfWrapping) {
+    for (void (*load)(Program&) : {&LoadFreshRows, &LoadRunRows}) {
+        test::TestProgram t;
+        BuildAquireScreen(t.program.screens.frmAquire);
+        StationState& station = t.program.station;
+        station.SampleCount = 3;
+        station.VialCounter = 32766;
+        for (int record = 5; record <= 7; ++record) station.records.SetField(record, 1, "07");
+        load(t.program);
+        EXPECT_EQ(station.table.Cell(1, kColVial), "32767");
+        EXPECT_EQ(station.table.Cell(2, kColVial), "");
+        EXPECT_EQ(station.table.Cell(3, kColVial), "");
+        EXPECT_EQ(station.VialCounter, 32767);
+        ASSERT_EQ(t.host.messages.size(), 1u);
+        EXPECT_NE(t.host.messages[0].text.find("row 2 "), std::string::npos) << t.host.messages[0].text;
+    }
+}
+
 TEST(LoadRows, RunRowsRestoreTheReadingsAndOpenTheRecalculateDialog) {
     test::TestProgram t;
     BuildAquireScreen(t.program.screens.frmAquire);

@@ -85,6 +85,16 @@ TEST_F(StationTableTest, RenumberVialsPastTheLastRowOnlySetsTheCounter) {
     EXPECT_EQ(station().table.Cell(4, kColVial), "");
 }
 
+TEST_F(StationTableTest, VialNumbersStopAtTheirLimitAndTheAnalystIsTold) {
+    station().SampleCount = 4;
+    RenumberVials(t.program, 1, 32766);
+    const char* vials[] = {"32766", "32767", "", ""};
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(station().table.Cell(row, kColVial), vials[row - 1]) << row;
+    EXPECT_EQ(station().VialCounter, 32767);
+    ASSERT_EQ(t.host.messages.size(), 1u);
+    EXPECT_NE(t.host.messages[0].text.find("row 3"), std::string::npos) << t.host.messages[0].text;
+}
+
 TEST_F(StationTableTest, RenumberSamplesLeavesTheVialCounter) {
     station().SampleCount = 5;
     station().VialCounter = 12;
