@@ -9,6 +9,7 @@ packages=(
     xvfb xauth socat fonts-dejavu-core
     chromium poppler-utils fonts-liberation
     dpkg-dev desktop-file-utils
+    clang libclang-rt-14-dev e2fsprogs util-linux
 )
 
 missing=()

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The real program (headless) on a whole station, hit by one kind of fault, then its files checked:
+#   fault_runs.sh TAVO kill-run     kill -9 at 20 random moments of the run
+#   fault_runs.sh TAVO kill-save    kill -9 at 20 random moments of the station save
+#   fault_runs.sh TAVO disk-full    the data drive a tiny tmpfs that fills during the run
+#   fault_runs.sh TAVO share-gone   the data folder made read-only, then moved away, mid-run
+# Afterwards every file ends with a whole line; a file that collects lines holds lines of the
+# uninterrupted run only, in its order (a prefix of them after a kill, nothing lost but what a
+# Cancel dropped after a failed write); a file that is replaced is the old one or the new one;
+# and the station loads again. The full disk needs a private mount namespace (root, unshare -m);
+# without one it is skipped.
+set -u
+tavo=$(realpath "$1")
+fault=$2
+here=$(cd "$(dirname "$0")" && pwd)
+fixture=$here/restore/home
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chl=drives/q/quarn/2007/0707/chl
+cat "$here/restore/head.tavo" "$here/restore/tail.tavo" >"$work/station.tavo"
+grep -v '^click frmWhatsNext.cmdOK' "$work/station.tavo" >"$work/before-save.tavo"
+replaced=("$chl/chl007" "$chl/chl007Base" "$chl/chl007.htm" "tavo.cfg")
+failures=0
+
+fail() {
+    echo "$1"
+    failures=$((failures + 1))
+}
+
+fresh_home() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    cp -R "$fixture/." "$1/"
+}
+
+run() {  # home script [transcript]
+    "$tavo" --headless --script "$2" --home "$1" --drives "$1/drives" >"${3:-/dev/null}" 2>&1
+}
+
+now_ms() { date +%s%3N; }
+
+is_replaced() {
+    local file
+    for file in "${replaced[@]}"; do [ "$file" = "$1" ] && return 0; done
+    return 1
+}
+
+# The lines of $1 appear in $2 in the same order (some may be missing).
+in_order() {
+    awk 'NR == FNR { want[++n] = $0; next } i < n && $0 == want[i + 1] { ++i } END { exit i < n }' "$1" "$2"
+}
+
+check_home() {  # label home mode(prefix|subsequence)
+    local label=$1 home=$2 mode=$3 file rel old new
+    while IFS= read -r -d '' file; do
+        rel=${file#"$home/"}
+        case $(basename "$rel") in .*) continue ;; esac
+        old=$fixture/$rel
+        new=$work/reference/$rel
+        if [ -s "$file" ] && [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" != '\n' ]; then
+            fail "$label: $rel ends in a broken line"
+            continue
+        fi
+        if cmp -s "$file" "$new" || { [ -f "$old" ] && cmp -s "$file" "$old"; }; then continue; fi
+        if is_replaced "$rel"; then
+            fail "$label: $rel is neither the old file nor the new one"
+        elif [ ! -f "$new" ]; then
+            fail "$label: $rel is no file of the uninterrupted run"
+        elif [ "$mode" = prefix ] && ! cmp -s "$file" "$new" -n "$(stat -c %s "$file")"; then
+            fail "$label: $rel is not the start of the uninterrupted run's file"
+        elif [ "$mode" = subsequence ] && ! in_order "$file" "$new"; then
+            fail "$label: $rel holds lines the uninterrupted run does not, or in another order"
+        fi
+    done < <(find "$home" -type f -print0)
+    if [ -f "$home/$chl/chl007.csv" ] && ! head -n 1 "$home/$chl/chl007.csv" | grep -q '^Sta,Samp,Step,'; then
+        fail "$label: the reading log starts without its header"
+    fi
+}
+
+check_loads() {  # label home
+    printf '%s\n' 'answer No' 'click FrmMain."Run Samples"' 'type frmLogin.Combo1 "TQA"' \
+        'click frmLogin.cmdOK' 'show var SampleCount' >"$work/load.tavo"
+    run "$2" "$work/load.tavo" "$work/load.transcript"
+    if grep -q '^FAIL' "$work/load.transcript" || ! grep -Eq '^show var SampleCount = "[1-9]' "$work/load.transcript"; then
+        fail "$1: the station does not load again:"
+        grep -E '^(FAIL|show)' "$work/load.transcript" | head -n 5
+    fi
+}
+
+fresh_home "$work/reference"
+start=$(now_ms)
+run "$work/reference" "$work/station.tavo" || { echo "the uninterrupted run fails"; exit 1; }
+whole_ms=$(($(now_ms) - start))
+fresh_home "$work/timing"
+start=$(now_ms)
+run "$work/timing" "$work/before-save.tavo"
+before_save_ms=$(($(now_ms) - start))
+
+kill_at_random() {  # from_ms to_ms
+    local i from=$1 span=$(($2 - $1 + 1)) home=$work/killed delay
+    for i in $(seq 1 20); do
+        fresh_home "$home"
+        delay=$((from + RANDOM % span))
+        "$tavo" --headless --script "$work/station.tavo" --home "$home" --drives "$home/drives" >/dev/null 2>&1 &
+        sleep "$(printf '0.%03d' "$delay")"
+        kill -9 $! 2>/dev/null
+        wait $! 2>/dev/null
+        check_home "kill $i at ${delay} ms" "$home" prefix
+        check_loads "kill $i at ${delay} ms" "$home"
+    done
+    echo "20 kills between $1 and $2 ms checked"
+}
+
+in_namespace() {  # runs this script's own fault inside a private mount namespace
+    if ! unshare -m true 2>/dev/null; then
+        echo "skipped: no private mount namespace here"
+        exit 0
+    fi
+    unshare -m bash "$0" "$tavo" "$fault" inside
+    exit $?
+}
+
+case $fault in
+kill-run) kill_at_random 0 $((whole_ms > 999 ? 999 : whole_ms)) ;;
+kill-save) kill_at_random $((before_save_ms > 998 ? 998 : before_save_ms)) $((whole_ms > 999 ? 999 : whole_ms)) ;;
+disk-full)
+    [ "${3:-}" = inside ] || in_namespace
+    home=$work/faulty
+    fresh_home "$home"
+    # Room for the station's own files and three more: the save runs into the full disk.
+    mount -t tmpfs -o size=32k tmpfs "$home/drives/q" || { echo "skipped: no tmpfs"; exit 0; }
+    cp -R "$fixture/drives/q/." "$home/drives/q/"
+    run "$home" "$work/station.tavo" "$work/faulty.transcript"
+    cp -R "$home" "$work/kept"
+    umount "$home/drives/q"
+    grep -q '"Fix file or network problem' "$work/faulty.transcript" || fail "the disk never filled"
+    check_home "$fault" "$work/kept" subsequence
+    check_loads "$fault" "$work/kept"
+    ;;
+share-gone)
+    # Once the reading log has its first lines the data folder turns read-only (root ignores the
+    # mode bits, so it is made immutable), then it is moved away as an unmounted share would be.
+    home=$work/faulty
+    fresh_home "$home"
+    run "$home" "$work/station.tavo" "$work/faulty.transcript" &
+    for _ in $(seq 1 2000); do
+        [ "$(wc -l 2>/dev/null <"$home/$chl/chl007.csv" || echo 0)" -ge 3 ] && break
+        sleep 0.001
+    done
+    if [ "$(id -u)" -eq 0 ]; then protect() { chattr "$1" "$home/$chl" "$home/$chl"/* 2>/dev/null; }
+    else protect() { chmod -R "$([ "$1" = +i ] && echo a-w || echo u+w)" "$home/$chl"; }; fi
+    protect +i
+    sleep 0.03
+    protect -i
+    mv "$home/$chl" "$home/$chl.away"
+    sleep 0.03
+    mv "$home/$chl.away" "$home/$chl"
+    wait
+    grep -q '"Fix file or network problem' "$work/faulty.transcript" || fail "no write ever failed"
+    check_home "$fault" "$home" subsequence
+    check_loads "$fault" "$home"
+    ;;
+*)
+    echo "unknown fault $fault"
+    exit 2
+    ;;
+esac
+[ $failures -eq 0 ] || { echo "$failures faults found"; exit 1; }
