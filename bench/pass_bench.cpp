@@ -11,6 +11,7 @@
 #include "app/Windows.h"
 #include "headless/HeadlessHost.h"
 #include "model/AquireScreen.h"
+#include "model/ModelStamp.h"
 #include "support/ProgramAtStation.h"
 
 namespace tavo {
@@ -61,6 +62,28 @@ void BM_RunPassWithReading(benchmark::State& state) {
     state.counters["ring"] = ring;
 }
 BENCHMARK(BM_RunPassWithReading)->Arg(10)->Arg(20);
+
+// The models' change stamp of a reading station, which the windows and the pass timer take to
+// know whether anything changed.
+void BM_ModelStamp(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const std::filesystem::path home = folder.path().toStdString();
+    ReadingWaitingHost host;
+    Program program(host, TextFiles(testing::HomeMapper(home)));
+    AttachWindows(program);
+    std::string error;
+    if (!testing::OpenStation(program, {home, "", 10, 1}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    PressAction(program);
+    for (int i = 0; i < 20; ++i) RunPass(program);
+    for (auto _ : state) benchmark::DoNotOptimize(ModelStamp(program));
+    std::size_t controls = 0;
+    for (const Screen* screen : program.screens.All()) controls += screen->controls.size();
+    state.counters["controls"] = static_cast<double>(controls);
+}
+BENCHMARK(BM_ModelStamp);
 
 }  // namespace
 }  // namespace tavo

@@ -24,6 +24,8 @@
 
 #include "MeasuredSeconds.h"
 #include "acquisition/MeasurementSequence.h"
+#include "config/ConfigurationFile.h"
+#include "config/ConfigurationTemplate.h"
 #include "gui/GuiHost.h"
 #include "gui/GuiSession.h"
 #include "model/AquireScreen.h"
@@ -79,6 +81,90 @@ void BM_CpuWhileReadingOncePerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuWhileReadingOncePerSecond)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The windows' CPU over a minute, a whole-program figure: everything in this process is the
+// program (windows on the offscreen platform, serial port, passes, log timer), the benchmark only
+// sleeps in the event loop.
+constexpr int kWindowsSeconds = 60;
+
+void MeasureWindowsCpu(benchmark::State& state, GuiSession& session) {
+    const int seconds = bench::MeasuredSeconds(kWindowsSeconds);
+    RunEventLoopFor(1000);  // settles what the start left
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        RunEventLoopFor(seconds * 1000);
+        wall = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        cpu = ProcessCpuSeconds() - cpuBefore;
+    }
+    state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["cpu_ms"] = cpu * 1000.0;
+    state.counters["wall_s"] = wall;
+    if (session.State().screens.frmAquire.Find("Command1"))
+        state.SetLabel("step at the end: " + RunStep(session.State()));
+}
+
+// The main menu waiting for the analyst.
+void BM_CpuOfWindowsAtMainMenu(benchmark::State& state) {
+    QTemporaryDir home;
+    const std::filesystem::path folder = home.path().toStdString();
+    GuiSession session(WindowOptions{testing::HomeMapper(folder), "", {}});
+    session.State().configuration.lines = ConfigurationTemplate();
+    SaveConfiguration(session.State());
+    if (!session.Start() || !session.State().screens.FrmMain.visible) {
+        state.SkipWithError("the main menu did not come up");
+        return;
+    }
+    MeasureWindowsCpu(state, session);
+}
+BENCHMARK(BM_CpuOfWindowsAtMainMenu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A run reading tavo-fluorosim at one reading a second: the begin blank is read and saved, then
+// the readings go on while the step waits for the analyst to load the next cuvette.
+void BM_CpuOfWindowsReadingOncePerSecond(benchmark::State& state) {
+    QTemporaryDir home;
+    testing::FluoroSimProcess sim;
+    std::string error;
+    if (!sim.Start(TAVO_FLUOROSIM_PATH, {"--interval", "1000"}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::filesystem::path folder = home.path().toStdString();
+    GuiSession session(WindowOptions{testing::HomeMapper(folder), sim.Device(), {}});
+    if (!testing::OpenStation(session.State(), {folder, sim.Device(), 10, 1}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    session.Host().Dispatch([&] { PressAction(session.State()); });
+    MeasureWindowsCpu(state, session);
+}
+BENCHMARK(BM_CpuOfWindowsReadingOncePerSecond)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// What the windows take to look at the models after an event that changed nothing, and after a
+// host refresh that finds them as shown.
+void BM_WindowsRefresh(benchmark::State& state) {
+    const bool afterEvent = state.range(0) == 1;
+    QTemporaryDir home;
+    const std::filesystem::path folder = home.path().toStdString();
+    GuiSession session(WindowOptions{testing::HomeMapper(folder), "", {}});
+    std::string error;
+    if (!testing::OpenStation(session.State(), {folder, "", 10, 12}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RunEventLoopFor(200);
+    for (auto _ : state) {
+        if (afterEvent)
+            session.Host().Dispatch([] {});
+        else
+            session.Host().Refresh();
+    }
+    state.SetLabel(afterEvent ? "after an event" : "host refresh");
+}
+BENCHMARK(BM_WindowsRefresh)->Arg(1)->Arg(0);
+
 // The instrument's end of a pseudo-terminal, written by the benchmark itself.
 class PseudoTerminal {
 public:
@@ -117,6 +203,26 @@ std::string Reading(int i, LineBreak lineBreak) {
                   1.0 + 0.001 * i);
     return text;
 }
+
+// A reading step with an instrument that sends nothing: the loop runs, the log timer ticks.
+void BM_CpuOfWindowsReadingNothing(benchmark::State& state) {
+    QTemporaryDir home;
+    PseudoTerminal line;
+    std::string error;
+    if (line.Device().empty()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    const std::filesystem::path folder = home.path().toStdString();
+    GuiSession session(WindowOptions{testing::HomeMapper(folder), line.Device(), {}});
+    if (!testing::OpenStation(session.State(), {folder, line.Device(), 10, 1}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    session.Host().Dispatch([&] { PressAction(session.State()); });
+    MeasureWindowsCpu(state, session);
+}
+BENCHMARK(BM_CpuOfWindowsReadingNothing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Writes readings to the line one at a time and times each from its last byte to the moment
 // shown() gives a new text; the figures go into the counters.

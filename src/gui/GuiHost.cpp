@@ -197,7 +197,11 @@ void GuiHost::PaintNow() {
 }
 
 void GuiHost::Refresh() {
-    RefreshAll();
+    Program* program = AttachedProgram();
+    if (!program || m_quit) return;
+    const std::uint64_t stamp = StampNow();
+    if (stamp != m_shownStamp) RefreshAll();
+    NoticeChanges(stamp);
     // The progress window speaks during a long save that holds the event loop: it is painted now.
     if (ScreenView* progress = View("frmProgress"); progress && progress->isVisible()) PaintNow();
 }
@@ -235,6 +239,7 @@ void GuiHost::Quit(int exitCode) {
 void GuiHost::RefreshAll() {
     if (!AttachedProgram() || m_quit) return;
     for (const auto& [name, view] : m_views) view->Sync();
+    m_shownStamp = StampNow();
 }
 
 void GuiHost::Dispatch(const std::function<void()>& event) {
@@ -243,7 +248,9 @@ void GuiHost::Dispatch(const std::function<void()>& event) {
     FlushFocus();
     if (program->ended) return;
     event();
+    // Every view looks again after an event: a handler may have put back what the analyst typed.
     RefreshAll();
+    NoticeChanges(m_shownStamp);
 }
 
 void GuiHost::QueueFocus(std::function<void()> event) {

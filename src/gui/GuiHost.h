@@ -36,6 +36,7 @@ public:
     void ShowWindow(const std::string& form) override;
     void HideWindow(const std::string& form) override;
     void RaiseWindow(const std::string& form) override;
+    // Redraws only when the models changed since the windows last showed them.
     void Refresh() override;
     void Quit(int exitCode) override;
 
@@ -61,6 +62,7 @@ private:
     QtDrawingSurface m_surface;
     Printout m_printout;
     std::deque<std::function<void()>> m_focusEvents;
+    std::uint64_t m_shownStamp = 0;  // the models as the windows last showed them
     bool m_flushScheduled = false;
     bool m_pausing = false;
     bool m_quit = false;

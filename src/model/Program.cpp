@@ -15,17 +15,24 @@ Screens::Screens() {
     frmProgress.name = "frmProgress";
 }
 
+std::vector<Screen*> Screens::All() {
+    return {&FrmMain,       &frmEditCFG, &frmLogin,      &frmAquire, &frmWhatsNext,
+            &frmChangeStep, &frmRemarks, &frmCreateBase, &frmRecalc, &frmProgress};
+}
+
+std::vector<const Screen*> Screens::All() const {
+    const std::vector<Screen*> all = const_cast<Screens*>(this)->All();
+    return {all.begin(), all.end()};
+}
+
 Screen* Screens::ByName(std::string_view name) {
-    for (Screen* screen : {&FrmMain, &frmEditCFG, &frmLogin, &frmAquire, &frmWhatsNext, &frmChangeStep,
-                           &frmRemarks, &frmCreateBase, &frmRecalc, &frmProgress})
+    for (Screen* screen : All())
         if (screen->name == name) return screen;
     return nullptr;
 }
 
 void Screens::ReleaseDropped() {
-    for (Screen* screen : {&FrmMain, &frmEditCFG, &frmLogin, &frmAquire, &frmWhatsNext, &frmChangeStep,
-                           &frmRemarks, &frmCreateBase, &frmRecalc, &frmProgress})
-        screen->ReleaseDropped();
+    for (Screen* screen : All()) screen->ReleaseDropped();
 }
 
 namespace {
@@ -34,6 +41,7 @@ namespace {
 class QuestionScope {
 public:
     explicit QuestionScope(Program& program) : m_program(program) {
+        ++m_program.asked;
         if (m_program.modalDepth++ == 0) m_program.questionOpenedMs = m_program.host.ClockMs();
     }
     ~QuestionScope() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/DateTime.h"
 #include "common/Host.h"
@@ -74,6 +75,9 @@ struct Screens {
 
     Screen* ByName(std::string_view name);
     void ReleaseDropped();  // the controls of every rebuild since the last event
+    // Every screen, in one list that ByName and whoever walks them all share.
+    std::vector<Screen*> All();
+    std::vector<const Screen*> All() const;
 };
 
 // The whole program's state, owned by main and handed to every handler.
@@ -92,6 +96,7 @@ struct Program {
     WindowRequests windows;
 
     int modalDepth = 0;              // message boxes open: no pass of the reading loop runs meanwhile
+    long long asked = 0;             // message boxes and file dialogs shown so far
     long long questionOpenedMs = 0;  // when the outermost open question opened
     // Called when the last open question closes, with the time it opened: the reading log
     // writes the lines of the log intervals that passed meanwhile (acquisition attaches it).

@@ -39,8 +39,6 @@ FluorometerPort::FluorometerPort(long long quietMs) : m_lines(quietMs) {
     QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
                      [this](QSerialPort::SerialPortError error) { OnError(error); });
     QObject::connect(&m_quiet, &QTimer::timeout, &m_quiet, [this] { Announce(); });
-    m_watch.setInterval(kWatchMs);
-    QObject::connect(&m_watch, &QTimer::timeout, &m_watch, [this] { Watch(); });
 }
 
 bool FluorometerPort::Open(const std::string& device, const SerialSettings& settings, std::string& error) {
@@ -55,13 +53,11 @@ bool FluorometerPort::Open(const std::string& device, const SerialSettings& sett
         error = Utf8ToCp1252(device + ": " + m_port.errorString().toStdString());
         return false;
     }
-    m_watch.start();
     return true;
 }
 
 void FluorometerPort::Close() {
     m_quiet.stop();
-    m_watch.stop();
     m_lines.Clear();
     if (m_port.isOpen()) m_port.close();
 }
@@ -113,15 +109,16 @@ std::string FluorometerPort::ReadAll() {
 
 void FluorometerPort::OnError(QSerialPort::SerialPortError error) {
     // The adapter was pulled or the line went away: the port is gone until it is opened again.
-    if (error == QSerialPort::ResourceError) Lose();
+    if (error == QSerialPort::ResourceError || (error == QSerialPort::ReadError && HungUp())) Lose();
 }
 
-// A line that hung up reads as endless end-of-file, which QSerialPort does not report: ask the
-// device itself, so the port closes instead of waking the program for nothing.
-void FluorometerPort::Watch() {
-    if (!m_port.isOpen()) return;
+// A line that hung up reads as endless end-of-file, which QSerialPort reports only as a failed
+// read, again and again: ask the device itself, so the port closes instead of waking the program
+// for nothing.
+bool FluorometerPort::HungUp() {
+    if (!m_port.isOpen()) return false;
     pollfd line{static_cast<int>(m_port.handle()), POLLIN, 0};
-    if (poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL))) Lose();
+    return poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
 void FluorometerPort::Lose() {

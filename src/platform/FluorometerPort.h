@@ -35,16 +35,13 @@ private:
     void Announce();
     void ArmQuiet(long long now);  // a broken line waits for its quiet time, nothing else does
     void OnError(QSerialPort::SerialPortError error);
-    void Watch();
+    bool HungUp();
     void Lose();
     long long NowMs() const { return m_clock.elapsed(); }
 
     QSerialPort m_port;
     LineAssembler m_lines;
-    static constexpr int kWatchMs = 200;
-
     QTimer m_quiet;  // hands over an unterminated line once it has been quiet
-    QTimer m_watch;  // notices a line that hung up
     QElapsedTimer m_clock;
 };
 

@@ -7,6 +7,7 @@
 #include "acquisition/ReadingLog.h"
 #include "acquisition/ReadingLoop.h"
 #include "common/Cp1252.h"
+#include "model/ModelStamp.h"
 #include "model/Program.h"
 #include "platform/EditorCommand.h"
 
@@ -16,7 +17,7 @@ PlatformHost::PlatformHost(PathMapper mapper, std::string serialDevice, long lon
     : m_mapper(std::move(mapper)), m_serialDevice(std::move(serialDevice)), m_port(lineQuietMs) {
     m_port.onText = [this] { RunPassNow(); };
     m_port.onLost = [this] { RunPassNow(); };  // the pass sees the closed port and tells the analyst
-    m_passTimer.setInterval(kPassIntervalMs);
+    m_passTimer.setSingleShot(true);           // each pass decides whether another follows
     QObject::connect(&m_passTimer, &QTimer::timeout, &m_passTimer, [this] { RunPassNow(); });
     QObject::connect(&m_logTimer, &QTimer::timeout, &m_logTimer, [this] { LogTick(); });
 }
@@ -25,17 +26,50 @@ PlatformHost::~PlatformHost() = default;
 
 void PlatformHost::Attach(Program& program) {
     m_program = &program;
-    m_passTimer.start();
+    m_passedStamp = ModelStamp(program);
+    if (program.reader.loopRunning) m_passTimer.start(0);
+}
+
+void PlatformHost::PassAgainSoon(bool changed) {
+    if (changed && m_quickPasses < kQuickPasses) {
+        ++m_quickPasses;
+        m_passTimer.start(0);
+    } else if (!m_passTimer.isActive()) {
+        m_passTimer.start(kPassIntervalMs);
+    }
+}
+
+std::uint64_t PlatformHost::StampNow() const {
+    return m_stampFresh ? m_freshStamp : ModelStamp(*m_program);
+}
+
+void PlatformHost::RefreshWith(std::uint64_t stamp) {
+    m_freshStamp = stamp;
+    m_stampFresh = true;
+    Refresh();
+    m_stampFresh = false;
+}
+
+void PlatformHost::NoticeChanges(std::uint64_t stamp) {
+    if (!m_program || m_program->ended || !m_program->reader.loopRunning || stamp == m_passedStamp) return;
+    m_passTimer.start(0);
 }
 
 void PlatformHost::RunPassNow() {
-    // A message box is open or a pass is under way: that pass goes on once it is answered.
-    if (!m_program || m_program->ended || m_timersHeld || m_program->modalDepth > 0 ||
-        m_program->reader.passRunning)
-        return;
-    const bool wasRunning = m_program->reader.loopRunning;
-    RunPass(*m_program);
-    if (wasRunning || m_program->reader.loopRunning) Refresh();
+    Program* program = m_program;
+    if (!program || program->ended) return;
+    // A message box is open or a pass is under way: the pass is tried again once it can run.
+    if (m_timersHeld || program->modalDepth > 0 || program->reader.passRunning) return PassAgainSoon(false);
+    if (!program->reader.loopRunning) return;
+    const std::uint64_t before = ModelStamp(*program);
+    RunPass(*program);
+    m_passedStamp = ModelStamp(*program);
+    // A pass that changed nothing would change nothing the next time either, until a reading, an
+    // event or a tick changes the models. A closed port is tried again by the passes.
+    const bool changed = m_passedStamp != before;
+    if (!changed) m_quickPasses = 0;
+    if (program->reader.loopRunning && (changed || !SerialIsOpen())) PassAgainSoon(changed);
+    RefreshWith(m_passedStamp);
 }
 
 void PlatformHost::LogTick() {
@@ -46,7 +80,9 @@ void PlatformHost::LogTick() {
     m_inTick = true;
     WriteLogLine(*m_program);
     m_inTick = false;
-    Refresh();
+    const std::uint64_t stamp = ModelStamp(*m_program);
+    RefreshWith(stamp);
+    NoticeChanges(stamp);
 }
 
 void PlatformHost::StartLogTimer(int intervalMs) {

@@ -14,10 +14,15 @@ struct Program;
 
 // The parts of the Host that need no window system: the fluorometer port, the reading-loop
 // and log timers, the clock and the text editor. Runs a pass of the reading loop whenever a
-// line arrives and on a short timer; the windows (or a test) provide the rest.
+// reading arrives, and soon after anything else changed the models: then on a short timer for as
+// long as the passes change something, have to wait (a question is open) or the port is closed,
+// so an idle program sleeps. The windows (or a test) provide the rest.
 class PlatformHost : public Host {
 public:
     static constexpr int kPassIntervalMs = 100;
+    // Passes that change something are followed at once this many times in a row, then at the
+    // interval: a chain of steps settles without delay, a state that never settles costs little.
+    static constexpr int kQuickPasses = 3;
 
     // lineQuietMs: how long a broken line from the fluorometer waits for its end.
     PlatformHost(PathMapper mapper, std::string serialDevice,
@@ -42,12 +47,21 @@ public:
 
     const PathMapper& Mapper() const { return m_mapper; }
 
+    bool PassesScheduled() const { return m_passTimer.isActive(); }
+
 protected:
     // While true (the blocking pause repaints), timer ticks do nothing.
     void SetTimersHeld(bool held) { m_timersHeld = held; }
+    // The models may have changed outside a pass (an event, a log line): stamp is their ModelStamp
+    // now. While the loop reads, a pass follows at once when they did.
+    void NoticeChanges(std::uint64_t stamp);
+    // The models' stamp now: the one just taken when a pass or a tick asks for the refresh.
+    std::uint64_t StampNow() const;
 
 private:
     void RunPassNow();
+    void PassAgainSoon(bool changed);
+    void RefreshWith(std::uint64_t stamp);
     void LogTick();
 
     PathMapper m_mapper;
@@ -56,6 +70,10 @@ private:
     FluorometerPort m_port;
     QTimer m_passTimer;
     QTimer m_logTimer;
+    std::uint64_t m_passedStamp = 0;  // the models as the last pass left them
+    std::uint64_t m_freshStamp = 0;
+    bool m_stampFresh = false;  // m_freshStamp is the models' stamp now
+    int m_quickPasses = 0;      // passes in a row followed at once
     bool m_timersHeld = false;
     bool m_inTick = false;
 };

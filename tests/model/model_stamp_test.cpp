@@ -1,0 +1,84 @@
+#include "model/ModelStamp.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/AquireScreen.h"
+#include "model/Program.h"
+#include "support/FakeHost.h"
+
+namespace tavo {
+namespace {
+
+class ModelStampTest : public ::testing::Test {
+protected:
+    ModelStampTest() {
+        BuildAquireScreen(m_program.screens.frmAquire);
+        m_program.station.SampleCount = 12;
+    }
+
+    test::FakeHost m_host;
+    Program m_program{m_host, TextFiles(PathMapper("/nonexistent", "/nonexistent/drives"))};
+};
+
+TEST_F(ModelStampTest, EveryChangeTheWindowsOrAPassCouldActOnChangesIt) {
+    const struct {
+        const char* what;
+        std::function<void(Program&)> change;
+    } cases[] = {
+        {"the step", [](Program& p) { RunStep(p) = "Save Rb"; }},
+        {"a box's text", [](Program& p) { p.screens.frmAquire.At("txtStats", 2).text = "0.0012"; }},
+        {"a check box", [](Program& p) { AutoreadBox(p).checked = !AutoreadBox(p).checked; }},
+        {"a tool tip", [](Program& p) { Command1(p).toolTip = "Wait for minimum number of reads"; }},
+        {"a control enabled", [](Program& p) { Command1(p).enabled = false; }},
+        {"a colour",
+         [](Program& p) {
+             p.screens.frmAquire.At("txtReading").foreground = Rgb{0, 0, 0};
+         }},
+        {"a window shown", [](Program& p) { p.screens.frmWhatsNext.visible = true; }},
+        {"the focus", [](Program& p) { p.screens.frmAquire.focus = "datalog"; }},
+        {"a control added", [](Program& p) { p.screens.frmRemarks.Add(ControlKind::Label, "Label1"); }},
+        {"a cell", [](Program& p) { p.station.table.SetCell(7, kColRb, "1.2340"); }},
+        {"a cell emptied and its neighbour written",
+         [](Program& p) {
+             p.station.table.SetCell(1, kColRb, "");
+             p.station.table.SetCell(1, kColRa, "1.2340");
+         }},
+        {"the current cell", [](Program& p) { p.station.table.SetCurrentCell(3, 4); }},
+        {"a record field", [](Program& p) { p.station.records.SetField(9, 7, "1.2340"); }},
+        {"CurrentRow", [](Program& p) { p.station.CurrentRow = 2; }},
+        {"the read count", [](Program& p) { p.reader.ReadCount = 5; }},
+        {"a ring slot", [](Program& p) { p.reader.ReadingRing[3] = 0.5f; }},
+        {"the loop", [](Program& p) { p.reader.loopRunning = true; }},
+        {"the mode", [](Program& p) { p.run.RunMode = "SAMPLE"; }},
+        {"waiting for Ra", [](Program& p) { p.run.AwaitingRa = true; }},
+        {"paused", [](Program& p) { p.run.paused = true; }},
+        {"the log stamp", [](Program& p) { p.run.LogStamp = "7/10/2007 8:00:01 AM"; }},
+        {"a chart bar", [](Program& p) { p.chart.values[5] = 0.25f; }},
+        {"a question asked", [](Program& p) { Ask(p, "Sure? Y/N", "Sure", Buttons::YesNo, Icon::None); }},
+        {"the end", [](Program& p) { p.ended = true; }},
+    };
+    for (const auto& c : cases) {
+        Program program{m_host, TextFiles(PathMapper("/nonexistent", "/nonexistent/drives"))};
+        BuildAquireScreen(program.screens.frmAquire);
+        program.station.table.SetCell(1, kColRb, "1.2340");
+        const std::uint64_t before = ModelStamp(program);
+        EXPECT_EQ(ModelStamp(program), before) << "taken twice";
+        c.change(program);
+        EXPECT_NE(ModelStamp(program), before) << c.what;
+    }
+}
+
+TEST_F(ModelStampTest, WritingWhatIsThereAlreadyKeepsIt) {
+    const std::uint64_t before = ModelStamp(m_program);
+    RunStep(m_program) = std::string(RunStep(m_program));
+    m_program.screens.frmAquire.At("txtStats", 0).text = m_program.screens.frmAquire.At("txtStats", 0).text;
+    m_program.station.table.SetCell(1, kColVial, m_program.station.table.Cell(1, kColVial));
+    EXPECT_EQ(ModelStamp(m_program), before);
+}
+
+}  // namespace
+}  // namespace tavo
