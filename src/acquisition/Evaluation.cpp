@@ -1,6 +1,7 @@
 #include "acquisition/Evaluation.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "acquisition/FluorometerReader.h"
 #include "acquisition/MeasurementSequence.h"
@@ -35,6 +36,13 @@ Shown ReadShown(Program& program) {
     shown.average = static_cast<float>(NumberOf(screen.At("txtReading").text));
     shown.stable = shown.sd <= AutoreadCriterion(program);
     return shown;
+}
+
+// A value as the screen shows it, in ten-thousandths (the four decimals of the average boxes).
+// Margins and differences are judged on these, so the program decides as the shown numbers
+// read, whatever width each value was held in.
+long long ShownUnits(double value) {
+    return std::llround(NumberOf(Format(value, fmt::kAverage)) * 10000.0);
 }
 
 // A question counts as refused only when answered No.
@@ -151,7 +159,7 @@ void EvaluateStandard(Program& program, const Shown& shown) {
 
 bool RefusedOffAverage(Program& program, const Shown& shown, int averageBox, double tolerance) {
     const double logged = NumberOf(StaInfo(program, averageBox).text);
-    return logged > 0 && std::fabs(static_cast<double>(shown.average) - logged) > tolerance &&
+    return logged > 0 && std::llabs(ShownUnits(shown.average) - ShownUnits(logged)) > ShownUnits(tolerance) &&
            Refused(program, "Copro reading differs from average! Save anyways? Y/N",
                    std::string(kBelowBlankTitle), Icon::Error);
 }
@@ -271,7 +279,7 @@ float BlankUpperLimit(const Program& program) {
 
 void GuardRaAboveRb(Program& program) {
     const double average = NumberOf(program.screens.frmAquire.At("txtReading").text);
-    if (static_cast<double>(static_cast<float>(average)) - (program.run.SavedRb + kRaAboveRbMargin) > 0 &&
+    if (ShownUnits(average) - (ShownUnits(program.run.SavedRb) + ShownUnits(kRaAboveRbMargin)) > 0 &&
         !program.run.RaAboveRbAllowed) {
         program.reader.ReadCount = 0;
         SetInstruction(program, "Ra greater than Rb... Wait..." + std::string(kLineBreak) +

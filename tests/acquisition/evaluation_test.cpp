@@ -136,6 +136,41 @@ TEST_F(EvaluationTest, ACoproFarFromItsLoggedAverageAsks) {
     }
 }
 
+// At exactly the margin the shown numbers decide, not the width each value was held in.
+TEST_F(EvaluationTest, MarginsAreJudgedOnTheShownNumbers) {
+    const struct {
+        const char* step;
+        int averageBox;
+        const char* logged;
+        float reading;
+        bool asked;
+    } copros[] = {
+        {"Save 3-1", 12, "1.5300", 1.83f, false},  {"Save 3-1", 12, "1.5300", 1.2300f, false},
+        {"Save 3-1", 12, "1.5300", 1.8301f, true}, {"Save 2-5", 13, "5.0300", 5.53f, false},
+        {"Save 2-5", 13, "5.0300", 4.53f, false},  {"Save 2-5", 13, "5.0300", 5.5301f, true},
+    };
+    for (const auto& c : copros) {
+        StaInfo(program, c.averageBox).text = c.logged;
+        Showing("COPROS", c.step, 10, c.reading);
+        host.messages.clear();
+        Answer(Answer::No);
+        EvaluateReading(program);
+        EXPECT_EQ(host.messages.size(), c.asked ? 1u : 0u) << c.step << " " << c.reading;
+        host.answers.clear();
+    }
+    const struct {
+        float rb;
+        float ra;
+        bool held;
+    } ras[] = {{1.2345f, 1.3345f, false}, {1.2345f, 1.3346f, true}, {0.7f, 0.8f, false}, {0.3f, 0.4f, false}};
+    for (const auto& c : ras) {
+        program.run.SavedRb = c.rb;
+        Showing("SAMPLE", "Reading Ra", 7, c.ra);
+        GuardRaAboveRb(program);
+        EXPECT_EQ(program.reader.ReadCount, c.held ? 0 : 7) << c.rb << " " << c.ra;
+    }
+}
+
 TEST_F(EvaluationTest, TheSecondCoproLeadsToTheSamplesOption) {
     Showing("COPROS", "Save 2-5", 10, 5.0f);
     EvaluateReading(program);
