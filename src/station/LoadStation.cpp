@@ -130,7 +130,7 @@ std::vector<int> FillRecords(Program& program, const std::vector<std::string>& l
     for (std::size_t k = 2; k < lines.size(); ++k) {
         if (Trim(lines[k]).empty()) continue;
         SplitFields(records, lines[k], static_cast<int>(k));
-        if (SplitWords(lines[k]).size() > static_cast<std::size_t>(kRecordFields))
+        if (CountFields(lines[k]) > kRecordFields)  // fields as the split above made them
             overlong.push_back(static_cast<int>(k) + 1);
     }
     return overlong;

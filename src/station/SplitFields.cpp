@@ -20,4 +20,14 @@ int SplitFields(StationRecords& records, std::string_view line, int row) {
     return field;
 }
 
+int CountFields(std::string_view line) {
+    int count = 0;
+    char previous = ' ';
+    for (char c : line) {
+        if (c != ' ' && previous == ' ') ++count;
+        previous = c;
+    }
+    return count;
+}
+
 }  // namespace tavo

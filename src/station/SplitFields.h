@@ -12,4 +12,7 @@ namespace tavo {
 // a row outside 0..104 is refused and gives -1.
 int SplitFields(StationRecords& records, std::string_view line, int row);
 
+// The number of fields SplitFields finds in the line (stored or not): runs of non-blanks.
+int CountFields(std::string_view line);
+
 }  // namespace tavo

@@ -105,6 +105,14 @@ TEST_F(LoadStationTest, FieldsAfterTheFourteenthAreDroppedAndTheAnalystIsTold) {
               "14th were not loaded.");
 }
 
+TEST_F(LoadStationTest, ATabSeparatedLineIsOneFieldAndDrawsNoWarning) {
+    WriteBase("chl007", "2\t07\t3\t138\t8\tf5\tf6\tf7\tf8\tf9\tf10\tf11\tf12\tf13\tf14\tf15\r\n");
+    ASSERT_TRUE(LoadStation(p(), path));
+    EXPECT_EQ(p().station.records.Field(5, 0),
+              "2\t07\t3\t138\t8\tf5\tf6\tf7\tf8\tf9\tf10\tf11\tf12\tf13\tf14\tf15");
+    EXPECT_TRUE(t.host.messages.empty()) << t.host.messages[0].text;
+}
+
 TEST_F(LoadStationTest, AWrittenBackFileLoadsAsRun) {
     WriteBase("chl007",
               "2  07   10  138  8   1 '1'   05123   02010\r\n2  08   20  138  8   1 '1' -990000 -990000\r\n");

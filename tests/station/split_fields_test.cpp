@@ -25,6 +25,7 @@ TEST(SplitFields, SplitsAtRunsOfBlanks) {
     for (const SplitCase& c : cases) {
         StationRecords records;
         EXPECT_EQ(SplitFields(records, c.line, 5), c.breaks) << c.line;
+        EXPECT_EQ(CountFields(c.line), static_cast<int>(c.fields.size())) << c.line;
         for (std::size_t f = 0; f < kRecordFields; ++f)
             EXPECT_EQ(records.Field(5, static_cast<int>(f)), f < c.fields.size() ? c.fields[f] : "")
                 << c.line << " " << f;
