@@ -55,6 +55,7 @@ void PutIntoRing(ReaderState& reader, float raw) {
     if (reader.RingIndex < 0 || reader.RingIndex >= length) reader.RingIndex = 0;
     reader.ReadingRing[static_cast<std::size_t>(reader.RingIndex)] = raw;
     reader.RingIndex = static_cast<short>((reader.RingIndex + 1) % length);
+    reader.ringReadings = std::min(reader.ringReadings + 1, length);
 }
 
 void WarnWhenOffscale(Program& program, float raw) {
@@ -87,7 +88,8 @@ void ShowStatistics(Program& program) {
     ReaderState& reader = program.reader;
     reader.RunningMean = 0.0f;
     const std::vector<float>& ring = reader.ReadingRing;
-    if (ring.empty() || ring.back() == 0.0f) return;
+    // Full by the number of readings taken, so a reading of exactly 0 counts like any other.
+    if (ring.empty() || reader.ringReadings < static_cast<int>(ring.size())) return;
     const RingStatistics statistics = StatisticsOf(ring);
     reader.RunningMean = statistics.mean;
     reader.RunningSd = statistics.sd;
@@ -128,6 +130,7 @@ void ResetReadings(Program& program) {
     ReaderState& reader = program.reader;
     FitRing(reader);
     std::fill(reader.ReadingRing.begin(), reader.ReadingRing.end(), 0.0f);
+    reader.ringReadings = 0;
     for (int i = 0; i < kReadBoxes; ++i) Aquire(program, "txtRead", i).text.clear();
     for (int k = 1; k <= kMeanBoxes; ++k) Aquire(program, "txtMean", k).text.clear();
     reader.ReadCount = 0;
@@ -146,7 +149,10 @@ int RingLength(const ReaderState& reader) {
 
 void FitRing(ReaderState& reader) {
     const auto length = static_cast<std::size_t>(RingLength(reader));
-    if (reader.ReadingRing.size() != length) reader.ReadingRing.resize(length, 0.0f);
+    if (reader.ReadingRing.size() != length) {
+        reader.ReadingRing.assign(length, 0.0f);  // a ring of another length starts empty
+        reader.ringReadings = 0;
+    }
     if (reader.RingIndex < 0 || static_cast<std::size_t>(reader.RingIndex) >= length) reader.RingIndex = 0;
 }
 

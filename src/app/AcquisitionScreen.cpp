@@ -89,6 +89,7 @@ void SizeReadingRing(Program& program) {
     // The count of the configuration brought into the lengths the reader can average.
     const int slots = RingLength(reader);
     reader.ReadingRing.assign(static_cast<std::size_t>(slots), 0.0f);
+    reader.ringReadings = 0;
     if (reader.RingIndex >= slots) reader.RingIndex = 0;
 }
 

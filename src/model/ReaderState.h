@@ -10,6 +10,7 @@ namespace tavo {
 struct ReaderState {
     std::vector<float> ReadingRing = std::vector<float>(10, 0.0f);  // sized to ReadsToAverage at set-up
     short RingIndex = 0;
+    int ringReadings = 0;  // readings put into the ring since it was last emptied, up to its length
     short ReadCount = 0;
     float RunningMean = 0.0f;
     double RunningSd = 0.0;

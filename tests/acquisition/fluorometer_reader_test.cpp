@@ -96,6 +96,28 @@ TEST_F(ReaderTest, ShowsTheMeanFromTheTenthReadingOn) {
     EXPECT_EQ(Box("txtReading").foreground, (Rgb{0, 0, 0}));
 }
 
+// The ring is full once it holds ten readings, whatever they read: an instrument zeroed on its
+// blank reads 0.000 and its blank is offered for saving all the same.
+TEST_F(ReaderTest, ReadingsOfZeroFillTheRingLikeAnyOther) {
+    const struct {
+        double last;
+        const char* average;
+    } cases[] = {{0.0, "0.0000"}, {0.001, "0.0001"}};
+    for (const auto& c : cases) {
+        Step() = "Reading Begin Blank";
+        ResetReadings(program);
+        RunReadingLoop(program);
+        for (int i = 1; i <= 9; ++i) Read(0.0);
+        EXPECT_EQ(Box("txtReading").text, "0.000") << c.last;
+        EXPECT_EQ(Step(), "Reading Begin Blank") << c.last;
+        Read(c.last);
+        EXPECT_EQ(Box("txtReading").text, c.average) << c.last;
+        EXPECT_EQ(Box("txtStats", 2).text, c.last == 0.0 ? "0.0000" : "0.0003") << c.last;
+        EXPECT_EQ(Box("txtRead", 9).text, c.last == 0.0 ? "0.000" : "0.001") << c.last;
+        EXPECT_EQ(Step(), "Save &Blank") << c.last;
+    }
+}
+
 TEST_F(ReaderTest, KeepsTextWithoutTheMarkerUntilTheReadingArrives) {
     host.incoming = "S1 RA";
     RunPass(program);
