@@ -42,6 +42,8 @@ void ApplyEffects(Program& program, int index) {
     const ModeOptionEffects& effects = kEffects[static_cast<std::size_t>(index)];
     program.run.RunMode = std::string(effects.mode);
     RunStep(program) = StepOf(program, index);
+    // A new step counts its own readings: what was counted before belongs to the step left.
+    program.reader.ReadCount = 0;
     SetInstruction(program, effects.instruction);
     SetActionToolTip(program, effects.toolTip);
     if (index == 3)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/FluorometerReader.h"
 #include "acquisition/ModeOptions.h"
 #include "acquisition/run_fixture.h"
 #include "model/Events.h"
@@ -52,6 +53,34 @@ TEST_F(ModeOptionsTest, TheSelectedOptionChangesNothing) {
     Step() = "Reading Station Sample";
     Click(program, program.screens.frmAquire, ModeOption(program, 3));
     EXPECT_EQ(Step(), "Reading Station Sample");
+}
+
+// After an automatic end blank the count stands above the minimum: choosing the standards must not
+// save the blank still in the holder as the low standard with the very next reading.
+TEST_F(ModeOptionsTest, ChoosingAnOptionStartsTheCountAfresh) {
+    for (const bool byTheSequence : {false, true}) {
+        SCOPED_TRACE(byTheSequence ? "by the sequence" : "by the analyst");
+        host.portOpen = true;
+        AutoreadBox(program).checked = false;
+        SelectModeOption(program, 0);
+        Step() = "Reading Begin Blank";
+        ResetReadings(program);
+        RunReadingLoop(program);
+        Read(0.0050, 12);
+        program.run.RunMode = "STANDBY";
+        Step() = "What's Next?";
+        ASSERT_GE(program.reader.ReadCount, program.reader.MinimumReads);
+        AutoreadBox(program).checked = true;
+        if (byTheSequence)
+            SelectModeOption(program, 1);
+        else
+            Click(program, program.screens.frmAquire, ModeOption(program, 1));
+        EXPECT_EQ(program.reader.ReadCount, 0);
+        Read(0.0050);
+        EXPECT_EQ(Step(), "Load Low Standard");
+        EXPECT_EQ(BlankBox(program, 2).text, "0");  // as the screen set-up left it
+        EXPECT_EQ(BlankBox(program, 3).text, "0");
+    }
 }
 
 }  // namespace
