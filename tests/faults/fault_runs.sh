@@ -102,7 +102,7 @@ kill_at_random() {  # from_ms to_ms
         fresh_home "$home"
         delay=$((from + RANDOM % span))
         "$tavo" --headless --script "$work/station.tavo" --home "$home" --drives "$home/drives" >/dev/null 2>&1 &
-        sleep "$(printf '0.%03d' "$delay")"
+        sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
         kill -9 $! 2>/dev/null
         wait $! 2>/dev/null
         check_home "kill $i at ${delay} ms" "$home" prefix
@@ -121,8 +121,8 @@ in_namespace() {  # runs this script's own fault inside a private mount namespac
 }
 
 case $fault in
-kill-run) kill_at_random 0 $((whole_ms > 999 ? 999 : whole_ms)) ;;
-kill-save) kill_at_random $((before_save_ms > 998 ? 998 : before_save_ms)) $((whole_ms > 999 ? 999 : whole_ms)) ;;
+kill-run) kill_at_random 0 "$whole_ms" ;;
+kill-save) kill_at_random "$((before_save_ms < whole_ms ? before_save_ms : whole_ms))" "$whole_ms" ;;
 disk-full)
     [ "${3:-}" = inside ] || in_namespace
     home=$work/faulty
