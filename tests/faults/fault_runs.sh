@@ -7,8 +7,8 @@
 # Afterwards every file ends with a whole line; a file that collects lines holds lines of the
 # uninterrupted run only, in its order (a prefix of them after a kill, nothing lost but what a
 # Cancel dropped after a failed write); a file that is replaced is the old one or the new one;
-# and the station loads again. The full disk needs a private mount namespace (root, unshare -m);
-# without one it is skipped.
+# and the station loads again. The full disk is a tmpfs in a private mount namespace (root,
+# unshare -m); without one, the script's disk command makes the writes fail instead.
 set -u
 tavo=$(realpath "$1")
 fault=$2
@@ -112,12 +112,20 @@ kill_at_random() {  # from_ms to_ms
 }
 
 in_namespace() {  # runs this script's own fault inside a private mount namespace
-    if ! unshare -m true 2>/dev/null; then
-        echo "skipped: no private mount namespace here"
-        exit 0
-    fi
-    unshare -m bash "$0" "$tavo" "$fault" inside
-    exit $?
+    if unshare -m true 2>/dev/null && unshare -m bash "$0" "$tavo" "$fault" inside; then exit 0; fi
+    unshare -m true 2>/dev/null && exit 1
+    # No namespace here: the file layer fails every write from the first sample on instead, as a
+    # disk that is full from then on.
+    echo "no private mount namespace here: the writes fail through the script's disk command"
+    awk '/^# Sample 07/ { print "disk fail 1 100000" } { print }' "$work/station.tavo" >"$work/full.tavo"
+    home=$work/faulty
+    fresh_home "$home"
+    run "$home" "$work/full.tavo" "$work/faulty.transcript"
+    grep -q '"Fix file or network problem' "$work/faulty.transcript" || fail "no write ever failed"
+    check_home "$fault" "$home" subsequence
+    check_loads "$fault" "$home"
+    [ $failures -eq 0 ] || { echo "$failures faults found"; exit 1; }
+    exit 0
 }
 
 case $fault in
@@ -128,7 +136,7 @@ disk-full)
     home=$work/faulty
     fresh_home "$home"
     # Room for the station's own files and three more: the save runs into the full disk.
-    mount -t tmpfs -o size=32k tmpfs "$home/drives/q" || { echo "skipped: no tmpfs"; exit 0; }
+    mount -t tmpfs -o size=32k tmpfs "$home/drives/q" || { echo "no tmpfs in the namespace"; exit 1; }
     cp -R "$fixture/drives/q/." "$home/drives/q/"
     run "$home" "$work/station.tavo" "$work/faulty.transcript"
     cp -R "$home" "$work/kept"
