@@ -172,12 +172,12 @@ void EndCopros(Program& program, Via via) {
 }
 
 // "Print/Save" through "OK" saves, records the station and ends the program; a double click only
-// saves and prints. False when the program goes on.
+// saves and prints. False when the analyst keeps a station that could not be saved.
 bool PrintSave(Program& program, Via via) {
     if (via == Via::DoubleClick) {
         SaveStation(program);
         program.host.EndDocument();
-        return false;
+        return true;
     }
     BeginLongChoice(program);
     const SaveResult saved = SaveStation(program);
@@ -193,7 +193,8 @@ bool PrintSave(Program& program, Via via) {
     return true;
 }
 
-// Saves, records the station, closes the port and ends the program. False when it goes on.
+// Saves, records the station, closes the port and ends the program. False when the analyst keeps a
+// station that could not be saved.
 bool QuitProgram(Program& program, Via via) {
     const bool ok = via == Via::OK;
     if (ok) BeginLongChoice(program);
@@ -227,11 +228,9 @@ bool Apply(Program& program, int choice, Via via) {
             EndCopros(program, via);
             return true;
         case kPrintSaveChoice:
-            PrintSave(program, via);
-            return true;
+            return PrintSave(program, via);
         case kQuitChoice:
-            QuitProgram(program, via);
-            return true;
+            return QuitProgram(program, via);
         default:
             return false;
     }

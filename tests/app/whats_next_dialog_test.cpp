@@ -247,21 +247,33 @@ TEST_F(WhatsNextTest, PrintSaveByDoubleClickSavesAndGoesOn) {
     EXPECT_FALSE(home.Exists("tavo.cfg")) << "not recorded";
 }
 
-TEST_F(WhatsNextTest, AStationThatCouldNotBeSavedIsNotReplacedWithoutAsking) {
+TEST_F(WhatsNextTest, AStationThatCouldNotBeSavedLeavesTheScreenOnlyWhenTheAnalystSaysSo) {
     std::filesystem::remove_all(home.path / "drives/x/chl");
-    host.answers = {Answer::Cancel, Answer::No};
-    Ok(kNextStationChoice);
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[0].title,
-              "Fix file or network problem then click OK; cancel to continue without saving");
-    EXPECT_EQ(host.messages[1].text,
-              "Station 007 was not written to its station file.  Load the next station anyway?  No keeps the "
-              "station on the screen so that it can be saved again.");
-    EXPECT_TRUE(Dialog().visible);
-    EXPECT_TRUE(WhatsNextOK(program).enabled);
-    EXPECT_FALSE(program.screens.frmProgress.visible);
-    EXPECT_EQ(program.station.ProcNumber, "007");
-    EXPECT_EQ(Cell(1, kColRb), "0.9000");
+    const struct {
+        int choice;
+        const char* goingOn;
+    } cases[] = {{kNextStationChoice, "Load the next station anyway?"},
+                 {kPrintSaveChoice, "End the program anyway?"},
+                 {kQuitChoice, "End the program anyway?"}};
+    for (const auto& c : cases) {
+        host.messages.clear();
+        host.answers = {Answer::Cancel, Answer::No};
+        OpenWhatsNext(program);
+        Ok(c.choice);
+        ASSERT_EQ(host.messages.size(), 2u) << c.choice;
+        EXPECT_EQ(host.messages[0].title,
+                  "Fix file or network problem then click OK; cancel to continue without saving");
+        EXPECT_EQ(host.messages[1].text,
+                  "Station 007 was not written to its station file.  " + std::string(c.goingOn) +
+                      "  No keeps the station on the screen so that it can be saved again.")
+            << c.choice;
+        EXPECT_TRUE(Dialog().visible) << c.choice;
+        EXPECT_TRUE(WhatsNextOK(program).enabled) << c.choice;
+        EXPECT_FALSE(program.screens.frmProgress.visible) << c.choice;
+        EXPECT_FALSE(host.quit) << c.choice;
+        EXPECT_EQ(program.station.ProcNumber, "007") << c.choice;
+        EXPECT_EQ(Cell(1, kColRb), "0.9000") << c.choice;
+    }
 }
 
 }  // namespace
