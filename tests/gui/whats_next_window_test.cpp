@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "gui/GuiHost.h"
+#include "gui/Printout.h"
 #include "model/AquireScreen.h"
 #include "model/Program.h"
 #include "support/GuiFixture.h"
@@ -66,6 +67,14 @@ TEST_F(WhatsNextWindow, ShowsItsChoicesWithPrintSaveChosenAfterARecalculation) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions()[0]->text(), "&Printer Select");
+    // Without an installed printer the selection says so (the printout then goes to a PDF file).
+    if (!Printout::PrinterInstalled()) {
+        m_boxes.Answer(QMessageBox::Ok);
+        menu->actions()[0]->trigger();
+        ASSERT_TRUE(WaitUntil([&] { return m_boxes.Seen().size() == 3u; })) << m_boxes.Transcript();
+        EXPECT_EQ(m_boxes.Seen().back().title, "Printer Select");
+        EXPECT_TRUE(dialog->isVisible());
+    }
     ExpectEveryControlShown("frmWhatsNext");
     KeepPicture("frmWhatsNext", "whats-next-choices");
 }
