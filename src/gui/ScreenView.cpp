@@ -262,6 +262,11 @@ void ScreenView::Connect(ControlView& view) {
             };
             connect(combo->lineEdit(), &QLineEdit::textEdited, this, typed);
             connect(combo, &QComboBox::textActivated, this, typed);
+            // The box completes typed text from its list after the edit: what it shows is what is used.
+            connect(combo->lineEdit(), &QLineEdit::textChanged, this, [this, v, typed](const QString& text) {
+                const Control* c = m_screen.Find(v->name, v->index);
+                if (!m_refreshing && c && FromQt(text) != c->text) typed(text);
+            });
             Watch(combo->lineEdit(), view);
             break;
         }

@@ -74,6 +74,34 @@ TEST_F(AcquisitionWindow, EnterOnEmptyInitialsAsksAgainWithTheBoxReadyForRetypin
     EXPECT_TRUE(View("frmLogin")->isVisible());
 }
 
+// The box completes typed initials from its list; what it shows is what the program takes.
+TEST_F(AcquisitionWindow, TheInitialsAsTheBoxCompletedThemAreTheOnesUsed) {
+    QTest::mouseClick(Find<QPushButton>("FrmMain", "Command1(0)"), Qt::LeftButton);
+    auto* login = Find<QComboBox>("frmLogin", "Combo1");
+    ASSERT_TRUE(WaitUntil([&] { return View("frmLogin")->isVisible(); }));
+    View("frmLogin")->activateWindow();
+    login->lineEdit()->setFocus();  // the box completes only while it has the focus
+    ASSERT_TRUE(WaitUntil([&] { return login->lineEdit()->hasFocus(); }));
+    QTest::keyClicks(login->lineEdit(), "T");
+    EXPECT_EQ(login->currentText(), "TQA");
+    QTest::keyClick(login, Qt::Key_Return);  // the focus widget: the screen sees the key first
+    ScreenView* aquire = View("frmAquire");
+    ASSERT_NE(aquire, nullptr) << m_boxes.Transcript();
+    ASSERT_TRUE(WaitUntil([&] { return aquire->isVisible(); })) << m_boxes.Transcript();
+    auto* initials = Find<QComboBox>("frmAquire", "cboInitials");
+    EXPECT_EQ(initials->currentText(), "TQA");
+    EXPECT_EQ(m_session->State().screens.frmAquire.At("cboInitials").text, "TQA");
+
+    aquire->activateWindow();
+    initials->lineEdit()->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return initials->lineEdit()->hasFocus(); }));
+    initials->lineEdit()->selectAll();
+    QTest::keyClicks(initials->lineEdit(), "R");
+    EXPECT_EQ(initials->currentText(), "RXB");
+    QTest::keyClick(initials, Qt::Key_Return);
+    EXPECT_EQ(m_session->State().screens.frmAquire.At("cboInitials").text, "RXB");
+}
+
 TEST_F(AcquisitionWindow, ALoginShowsTheStationOnTheAcquisitionScreen) {
     RunSamplesAs("TQA");
     ScreenView* aquire = View("frmAquire");
