@@ -74,6 +74,11 @@ void LoginOk(Program& program) {
         Ask(program, std::string(kNoDataFolder), std::string(kLoginCaption), Buttons::OK, Icon::Warning);
         return;
     }
+    // A setting that names files must not lead them out of the data folder.
+    if (const std::string refusal = FileNameSettingRefusal(program); !refusal.empty()) {
+        Ask(program, refusal, std::string(kLoginCaption), Buttons::OK, Icon::Warning);
+        return;
+    }
     const std::string operatorInitials = initials.text;
     program.shared.LoginSucceeded = true;
     program.shared.DataPath = ConfiguredDataPath(program);

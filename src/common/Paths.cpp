@@ -86,8 +86,8 @@ fs::path PathMapper::Map(std::string_view windowsPath) const {
         return ResolveCaseInsensitive(m_drives / std::string(1, letter), std::string_view(text).substr(2));
     }
     if (!text.empty() && (text[0] == '/' || text[0] == '\\')) return ResolveCaseInsensitive("/", text);
-    std::error_code error;
-    return ResolveCaseInsensitive("/", fs::current_path(error).string() + "/" + text);
+    // A relative path belongs to the program home, wherever the program was started from.
+    return ResolveCaseInsensitive(m_home, text);
 }
 
 }  // namespace tavo

@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::string_view kNotFoundQuestion =
     " not found!  Yes to create file, No to search, Cancel to load next sta.";
+constexpr std::string_view kNotLoadedQuestion =
+    " was not loaded!  Yes to create file, No to search, Cancel to load next sta.";
 constexpr std::string_view kNotLoadedTitle = "Base File Not Loaded";
 constexpr std::string_view kCreateInstruction = "Load Sample then press <spacebar>";
 constexpr int kHeaderLines = 5;
@@ -109,8 +111,12 @@ bool FindBaseFile(Program& program, std::string& path, std::vector<std::string>&
             return true;
         }
         HideForm(program, program.screens.frmAquire);
-        const Answer answer = Ask(program, path + std::string(kNotFoundQuestion),
-                                  std::string(kBaseFileNotFoundTitle), Buttons::YesNoCancel, Icon::None);
+        // A file that is there but was refused is not called missing.
+        const bool refused = program.files.FileExists(path);
+        const Answer answer =
+            Ask(program, path + std::string(refused ? kNotLoadedQuestion : kNotFoundQuestion),
+                std::string(refused ? kBaseFileNotLoadedTitle : kBaseFileNotFoundTitle), Buttons::YesNoCancel,
+                Icon::None);
         const bool goOn = answer == Answer::No       ? SearchForFile(program, path)
                           : answer == Answer::Cancel ? TryNextNumber(program, path)
                                                      : false;

@@ -21,6 +21,30 @@ std::string ConfiguredDataPath(const Program& program) {
     return WithBackslash(ConfigValue(program.configuration, 3, 30));
 }
 
+std::string FileNameSettingRefusal(const Program& program) {
+    struct Setting {
+        int line;
+        std::string_view name;
+        std::string value;
+    };
+    const Setting settings[] = {
+        {0, "Cruise", Trim(ConfigValue(program.configuration, 0, 30))},
+        {6, "Fluorometer", Left(Trim(ConfigValue(program.configuration, 6, 30)), 4)},  // its prefix
+        {29, "Copro1 (Low)", Trim(ConfigValue(program.configuration, 29, 30))},
+        {31, "Copro2 (High)", Trim(ConfigValue(program.configuration, 31, 30))},
+    };
+    for (const Setting& setting : settings) {
+        const std::string& value = setting.value;
+        if (value.find_first_of("\\/") == std::string::npos && value.find("..") == std::string::npos)
+            continue;
+        return "The setting " + std::string(setting.name) + " (line " + std::to_string(setting.line) +
+               " of tavo.cfg) is \"" + value +
+               "\": it names files in the data folder and may hold no \\, / or .. . Correct it in tavo.cfg, "
+               "then start TAvo again.";
+    }
+    return {};
+}
+
 void DeriveFluorPrefix(Program& program) {
     program.shared.FluorPrefix = Left(Trim(ConfigValue(program.configuration, 6, 30)), 4);
 }

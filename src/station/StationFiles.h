@@ -27,6 +27,11 @@ void DeriveStationFileNames(Program& program, const std::string& basePath);
 // to retry; false when the analyst went on without it.
 bool EnsureReadingLog(Program& program);
 
+// The settings that become parts of file names (cruise code, fluorometer prefix, copro names) may
+// not lead out of the data folder: the message naming the first that holds "\\", "/" or "..",
+// empty when they are all plain names.
+std::string FileNameSettingRefusal(const Program& program);
+
 // DataPath + CruiseCode + FluorPrefix + suffix: "blk", "std", LowCoproId or HighCoproId.
 std::string StandardReadFile(const Program& program, std::string_view suffix);
 

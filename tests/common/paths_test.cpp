@@ -62,9 +62,14 @@ TEST_F(PathsTest, PathsWithoutDriveLetterAreNativePaths) {
     const std::string native = (root / "drives" / "q" / "quarn" / "2007").string();
     EXPECT_EQ(mapper.Map(native), root / "drives" / "q" / "Quarn" / "2007");
     EXPECT_EQ(mapper.Map("/"), fs::path("/"));
+}
+
+TEST_F(PathsTest, ARelativePathBelongsToTheProgramHomeNotTheWorkingFolder) {
     const fs::path cwd = fs::current_path();
     fs::current_path(root);
-    EXPECT_EQ(mapper.Map("home\\tavo.cfg"), root / "home" / "TAVO.CFG");
+    EXPECT_EQ(mapper.Map("tavo.cfg"), root / "home" / "TAVO.CFG");
+    EXPECT_EQ(mapper.Map("data\\chl\\chl007"), root / "home" / "data" / "chl" / "chl007");
+    EXPECT_EQ(mapper.Map("..\\..\\etc\\passwd"), root / "home" / "etc" / "passwd");
     fs::current_path(cwd);
 }
 

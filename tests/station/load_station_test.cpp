@@ -144,6 +144,8 @@ TEST_F(LoadStationTest, UnusableFilesAreRefusedAndNothingIsWritten) {
          " holds 101 sample lines: a station has at most 100 samples.  It was not loaded."},
         {"93.3\r\nKALDER\r\n",
          " has only 2 lines: a base file has five header lines before its sample lines.  It was not loaded."},
+        {"",
+         " has only 0 lines: a base file has five header lines before its sample lines.  It was not loaded."},
     };
     for (const auto& [bytes, why] : cases) {
         t.host.messages.clear();
@@ -153,7 +155,10 @@ TEST_F(LoadStationTest, UnusableFilesAreRefusedAndNothingIsWritten) {
         EXPECT_FALSE(LoadStation(p(), tried));
         ASSERT_EQ(t.host.messages.size(), 2u);
         EXPECT_EQ(t.host.messages[0].text, path + why);
-        EXPECT_EQ(t.host.messages[1].title, "Base File Not Found!");
+        // The way on says what happened to the file, not that it is missing.
+        EXPECT_EQ(t.host.messages[1].title, "Base File Not Loaded!");
+        EXPECT_EQ(t.host.messages[1].text,
+                  path + " was not loaded!  Yes to create file, No to search, Cancel to load next sta.");
         EXPECT_TRUE(p().screens.frmCreateBase.visible);
         EXPECT_FALSE(t.home.Exists(std::string(kFolder) + "chl007.csv"));
         EXPECT_EQ(t.home.Read(std::string(kFolder) + "chl007"), bytes);
