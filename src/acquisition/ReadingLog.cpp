@@ -77,6 +77,12 @@ void CatchUpLogLines(Program& program, long long openedMs) {
     RunState& run = program.run;
     const long long interval = run.logIntervalMs;
     if (run.writingLogLine || run.catchingUpLog || interval <= 0 || !program.host.LogTimerRunning()) return;
+    // Between two stations, or while the save renames their files, a line has no log to go to:
+    // the intervals of those questions stay without lines, as the timer's own ticks would.
+    if (program.station.loading || program.station.saving) {
+        run.lastLogMs = std::max(run.lastLogMs, program.host.ClockMs() - interval);
+        return;
+    }
     run.catchingUpLog = true;
     const long long closedMs = program.host.ClockMs();
     // The intervals due while the question was open; one due before it was no tick it held up.

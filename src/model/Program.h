@@ -36,6 +36,7 @@ struct StationState {
     std::string CastType;                     // from the CTD header
     std::optional<DateTime> FiltrationStamp;  // last bottle mark plus one hour
     bool saving = false;                      // SaveStation is writing the station's files
+    bool loading = false;                     // LoadStation is replacing the station
 };
 
 // Values taken from the configuration at start-up and when the acquisition screen opens.

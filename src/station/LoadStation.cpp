@@ -163,6 +163,11 @@ void ShowStandardsAverages(Program& program) {
 
 bool LoadStation(Program& program, std::string& path) {
     StationState& station = program.station;
+    station.loading = true;
+    struct EndOfLoad {
+        bool& loading;
+        ~EndOfLoad() { loading = false; }
+    } endOfLoad{station.loading};
     station.records.Clear();
     DeriveFluorPrefix(program);
     std::vector<std::string> lines;
