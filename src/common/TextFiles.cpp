@@ -170,22 +170,17 @@ bool TextFiles::Replace(fs::path file, const std::string& bytes) const {
 // the file had, so that a retry or the next line never runs into a fragment.
 bool TextFiles::AppendLines(std::string_view path, const std::vector<std::string>& lines) const {
     const fs::path file = m_mapper.Map(path);
-    const fs::path folder = FolderOf(file);
-    int descriptor = m_calls->OpenForAppend(file);
-    bool created = false;
+    const std::string bytes = Joined(lines);
+    const int descriptor = m_calls->OpenForAppend(file);
     if (descriptor < 0) {
         std::error_code error;
         if (fs::exists(file, error)) return false;  // there, but not for writing
-        const int folderDescriptor = m_calls->OpenFolder(folder);
-        if (folderDescriptor < 0) return false;  // the folder is gone: never a new one elsewhere
-        if (MayCreateIn(folder, folderDescriptor)) descriptor = m_calls->CreateForAppend(file);
-        m_calls->Close(folderDescriptor);
-        if (descriptor < 0) return false;
-        created = true;
+        // A new file appears with its first lines or not at all: one left empty by a crash would
+        // pass for a log whose header is written. The folder must still be the one written before.
+        return Replace(file, bytes);
     }
     const FileStatus before = m_calls->Status(descriptor);
-    bool whole =
-        before.size >= 0 && WriteAll(*m_calls, descriptor, Joined(lines)) && m_calls->SyncData(descriptor);
+    bool whole = before.size >= 0 && WriteAll(*m_calls, descriptor, bytes) && m_calls->SyncData(descriptor);
     if (!whole && before.size >= 0 && m_calls->Truncate(descriptor, before.size))
         m_calls->SyncData(descriptor);
     if (!m_calls->Close(descriptor) && whole) {
@@ -197,11 +192,7 @@ bool TextFiles::AppendLines(std::string_view path, const std::vector<std::string
             m_calls->Close(again);
         }
     }
-    if (created) {
-        if (!whole) m_calls->Remove(file);
-        SyncFolder(*m_calls, folder);
-    }
-    if (whole) Remember(folder, before.device);
+    if (whole) Remember(FolderOf(file), before.device);
     return whole;
 }
 

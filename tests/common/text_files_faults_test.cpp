@@ -176,6 +176,11 @@ TEST_F(TextFilesFaultsTest, SyncsBeforeReturningAndBeforeRenaming) {
     ASSERT_TRUE(files.WriteLines("Q:\\chl\\chl007", {"a", "b"}));
     EXPECT_EQ(calls->calls, (std::vector<std::string>{"OpenFolder", "Write", "Sync", "Close", "Rename",
                                                       "OpenFolder", "SyncFolder"}));
+    // A new file is renamed into place with its first lines: a crash never leaves it empty.
+    calls->calls.clear();
+    ASSERT_TRUE(files.AppendLine("Q:\\chl\\chl007.tmp", "line"));
+    EXPECT_EQ(calls->calls, (std::vector<std::string>{"OpenFolder", "Write", "Sync", "Close", "Rename",
+                                                      "OpenFolder", "SyncFolder"}));
 }
 
 TEST_F(TextFilesFaultsTest, KeepsTheModeOfAReplacedFile) {
