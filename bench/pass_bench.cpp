@@ -78,7 +78,7 @@ void BM_ModelStamp(benchmark::State& state) {
     }
     PressAction(program);
     for (int i = 0; i < 20; ++i) RunPass(program);
-    for (auto _ : state) benchmark::DoNotOptimize(ModelStamp(program));
+    for (auto _ : state) benchmark::DoNotOptimize(StampOf(program));
     std::size_t controls = 0;
     for (const Screen* screen : program.screens.All()) controls += screen->controls.size();
     state.counters["controls"] = static_cast<double>(controls);

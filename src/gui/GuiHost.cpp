@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "gui/CursorBlinkTimeout.h"
 #include "gui/FileDialogPaths.h"
 #include "gui/KeyNames.h"
 #include "gui/QtText.h"
@@ -82,6 +83,7 @@ private:
 GuiHost::GuiHost(PathMapper mapper, std::string serialDevice)
     : PlatformHost(std::move(mapper), std::move(serialDevice)), m_keys(std::make_unique<KeyRouter>()) {
     qApp->installEventFilter(m_keys.get());
+    m_cursorBlink = std::make_unique<CursorBlinkTimeout>();
     QApplication::setQuitOnLastWindowClosed(false);  // the program ends only by its own Quit
 }
 
@@ -199,8 +201,8 @@ void GuiHost::PaintNow() {
 void GuiHost::Refresh() {
     Program* program = AttachedProgram();
     if (!program || m_quit) return;
-    const std::uint64_t stamp = StampNow();
-    if (stamp != m_shownStamp) RefreshAll();
+    const ModelStamp stamp = StampNow();
+    if (stamp.shown != m_shownStamp) RefreshAll(true);
     NoticeChanges(stamp);
     // The progress window speaks during a long save that holds the event loop: it is painted now.
     if (ScreenView* progress = View("frmProgress"); progress && progress->isVisible()) PaintNow();
@@ -236,10 +238,12 @@ void GuiHost::Quit(int exitCode) {
     QCoreApplication::exit(exitCode);
 }
 
-void GuiHost::RefreshAll() {
-    if (!AttachedProgram() || m_quit) return;
-    for (const auto& [name, view] : m_views) view->Sync();
-    m_shownStamp = StampNow();
+ModelStamp GuiHost::RefreshAll(bool onlyChanged) {
+    if (!AttachedProgram() || m_quit) return {};
+    for (const auto& [name, view] : m_views) view->Sync(onlyChanged);
+    const ModelStamp stamp = StampNow();
+    m_shownStamp = stamp.shown;
+    return stamp;
 }
 
 void GuiHost::Dispatch(const std::function<void()>& event) {
@@ -249,8 +253,8 @@ void GuiHost::Dispatch(const std::function<void()>& event) {
     if (program->ended) return;
     event();
     // Every view looks again after an event: a handler may have put back what the analyst typed.
-    RefreshAll();
-    NoticeChanges(m_shownStamp);
+    const ModelStamp stamp = RefreshAll();
+    if (!m_quit) NoticeChanges(stamp);
 }
 
 void GuiHost::QueueFocus(std::function<void()> event) {

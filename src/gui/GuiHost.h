@@ -17,6 +17,7 @@ namespace tavo {
 
 class ScreenView;
 class KeyRouter;
+class CursorBlinkTimeout;
 
 // The Host of the real program: Qt message boxes, file and printer dialogs, one window per
 // screen model, and the platform pieces (serial port, timers, clock, editor) beneath.
@@ -51,7 +52,8 @@ public:
 
 private:
     ScreenView& ViewFor(const std::string& form);
-    void RefreshAll();
+    // Returns the models' stamp as the windows now show them; see ScreenView::Sync.
+    ModelStamp RefreshAll(bool onlyChanged = false);
     // Paints every shown window now, holding input and timers meanwhile.
     void PaintNow();
     void FlushFocus();
@@ -59,10 +61,11 @@ private:
 
     std::map<std::string, std::unique_ptr<ScreenView>, std::less<>> m_views;
     std::unique_ptr<KeyRouter> m_keys;
+    std::unique_ptr<CursorBlinkTimeout> m_cursorBlink;
     QtDrawingSurface m_surface;
     Printout m_printout;
     std::deque<std::function<void()>> m_focusEvents;
-    std::uint64_t m_shownStamp = 0;  // the models as the windows last showed them
+    std::uint64_t m_shownStamp = 0;  // what the windows showed at their last refresh
     bool m_flushScheduled = false;
     bool m_pausing = false;
     bool m_quit = false;

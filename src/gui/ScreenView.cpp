@@ -71,15 +71,14 @@ ScreenView::ScreenView(GuiHost& host, Program& program, Screen& screen, Qt::Wind
 
 ScreenView::~ScreenView() = default;
 
-std::string ScreenView::Shape() const {
-    std::string shape;
+// The controls' names, kinds and places, in order: what the widgets were built from.
+std::uint64_t ScreenView::Shape() const {
+    std::uint64_t shape = m_screen.controls.size();
+    const auto mix = [&shape](std::size_t value) { shape = (shape ^ value) * 0x100000001B3ull; };
     for (const Control& control : m_screen.controls) {
-        shape += control.Key();
-        shape += '|';
-        shape += std::to_string(static_cast<int>(control.kind));
-        shape += '|';
-        shape += control.parent;
-        shape += '\n';
+        mix(std::hash<std::string>{}(control.name));
+        mix(static_cast<std::size_t>(control.index) << 8 | static_cast<std::size_t>(control.kind));
+        mix(std::hash<std::string>{}(control.parent));
     }
     return shape;
 }
@@ -425,10 +424,11 @@ void ScreenView::ArrangeInto(QGridLayout* grid, int& row, const std::string& par
     }
 }
 
-void ScreenView::Sync() {
+void ScreenView::Sync(bool onlyChanged) {
     if (!m_body || Shape() != m_shape) {
         Build();
         layout()->activate();  // the window takes its size before it is first shown
+        onlyChanged = false;
     }
     m_refreshing = true;
     const QString caption = ToQt(m_screen.caption);
@@ -437,8 +437,16 @@ void ScreenView::Sync() {
         SetRole(this, QPalette::Window, ToQColor(m_screen.background));
         setAutoFillBackground(true);
     }
-    for (const auto& view : m_views)
-        if (const Control* control = m_screen.Find(view->name, view->index)) RefreshView(*view, *control);
+    // The widgets were built from the controls in their order, one each.
+    const bool defaultMoved = m_screen.defaultButton != m_shownDefaultButton;
+    m_shownDefaultButton = m_screen.defaultButton;
+    std::size_t i = 0;
+    for (const Control& control : m_screen.controls) {
+        ControlView& view = *m_views[i++];
+        const bool asShown = !view.fresh && control == view.shown && view.kind != ControlKind::Grid &&
+                             !(defaultMoved && view.kind == ControlKind::Button);
+        if (!onlyChanged || !asShown) RefreshView(view, control);
+    }
     RefreshFocus();
     m_refreshing = false;
 }

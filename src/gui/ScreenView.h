@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,8 +54,10 @@ public:
     ~ScreenView() override;
 
     Screen& Model() { return m_screen; }
-    // Rebuilds when the model's set of controls changed, then shows what the model holds.
-    void Sync();
+    // Rebuilds when the model's set of controls changed, then shows what the model holds. After an
+    // event every widget looks again (a handler may have put back what the analyst typed);
+    // onlyChanged passes over the controls the model holds as they were last shown.
+    void Sync(bool onlyChanged = false);
     QWidget* WidgetOf(std::string_view name, int index = -1) const;
     // Lays a hidden window out for the texts it shows now, so it appears at its full size
     // (the widgets of a window never shown do not pass their new sizes up by themselves).
@@ -93,7 +96,7 @@ private:
     void RefreshView(ControlView& view, const Control& control);
     void RefreshCommon(ControlView& view, const Control& control);
     void RefreshFocus();
-    std::string Shape() const;
+    std::uint64_t Shape() const;
     // Runs an event of this screen on its control, looked up again by name and index.
     void Forward(const ControlView& view, void (*event)(Program&, Screen&, Control&));
     void ForwardFocus(ControlView& view, bool in);
@@ -102,7 +105,8 @@ private:
     std::vector<std::unique_ptr<ControlView>> m_views;
     QHash<const QObject*, ControlView*> m_byObject;
     QWidget* m_body = nullptr;
-    std::string m_shape;
+    std::uint64_t m_shape = 0;
+    std::string m_shownDefaultButton;
     std::string m_appliedFocus;
     bool m_refreshing = false;
 };

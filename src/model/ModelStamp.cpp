@@ -89,9 +89,8 @@ void AddCells(Stamp& s, const Rows& rows) {
         }
 }
 
-void AddStation(Stamp& s, const StationState& station) {
+void AddShownStation(Stamp& s, const StationState& station) {
     AddCells(s, station.table.cells);
-    AddCells(s, station.records.fields);
     s.Add(static_cast<long long>(station.table.currentRow) << 8 | station.table.currentColumn);
     s.Add(static_cast<long long>(station.CurrentRow) << 32 |
           static_cast<long long>(station.SampleCount) << 16 | station.VialCounter);
@@ -129,17 +128,21 @@ void AddRun(Stamp& s, const RunState& run) {
 
 }  // namespace
 
-std::uint64_t ModelStamp(const Program& program) {
+ModelStamp StampOf(const Program& program) {
     Stamp s;
     for (const Screen* screen : program.screens.All()) AddScreen(s, *screen);
-    AddStation(s, program.station);
-    AddReader(s, program.reader);
-    AddRun(s, program.run);
+    AddShownStation(s, program.station);
     for (const float bar : program.chart.values) s.Add(bar);
     s.Add(static_cast<long long>(program.chart.next));
+    ModelStamp stamp;
+    stamp.shown = s.Value();
+    AddCells(s, program.station.records.fields);
+    AddReader(s, program.reader);
+    AddRun(s, program.run);
     s.Add(program.asked);
     s.Add(static_cast<long long>(program.ended) << 32 | program.exitCode);
-    return s.Value();
+    stamp.whole = s.Value();
+    return stamp;
 }
 
 }  // namespace tavo

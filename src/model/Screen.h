@@ -39,6 +39,7 @@ struct Geometry {
     int y = 0;
     int width = 0;
     int height = 0;
+    friend bool operator==(const Geometry&, const Geometry&) = default;
 };
 
 // One control of a screen as plain data; the windows draw it, the scenario runner reads it.
@@ -67,6 +68,7 @@ struct Control {
     Geometry geometry;
 
     std::string Key() const;  // "Name" or "Name(i)"
+    friend bool operator==(const Control&, const Control&) = default;
 };
 
 // Handlers a screen forwards its events to; any may be empty.

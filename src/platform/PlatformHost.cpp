@@ -7,7 +7,6 @@
 #include "acquisition/ReadingLog.h"
 #include "acquisition/ReadingLoop.h"
 #include "common/Cp1252.h"
-#include "model/ModelStamp.h"
 #include "model/Program.h"
 #include "platform/EditorCommand.h"
 
@@ -26,7 +25,7 @@ PlatformHost::~PlatformHost() = default;
 
 void PlatformHost::Attach(Program& program) {
     m_program = &program;
-    m_passedStamp = ModelStamp(program);
+    m_passedStamp = StampOf(program);
     if (program.reader.loopRunning) m_passTimer.start(0);
 }
 
@@ -39,19 +38,21 @@ void PlatformHost::PassAgainSoon(bool changed) {
     }
 }
 
-std::uint64_t PlatformHost::StampNow() const {
-    return m_stampFresh ? m_freshStamp : ModelStamp(*m_program);
+ModelStamp PlatformHost::StampNow() const {
+    return m_stampFresh ? m_freshStamp : StampOf(*m_program);
 }
 
-void PlatformHost::RefreshWith(std::uint64_t stamp) {
+void PlatformHost::RefreshWith(const ModelStamp& stamp) {
     m_freshStamp = stamp;
     m_stampFresh = true;
     Refresh();
     m_stampFresh = false;
 }
 
-void PlatformHost::NoticeChanges(std::uint64_t stamp) {
-    if (!m_program || m_program->ended || !m_program->reader.loopRunning || stamp == m_passedStamp) return;
+void PlatformHost::NoticeChanges(const ModelStamp& stamp) {
+    if (!m_program || m_program->ended || !m_program->reader.loopRunning ||
+        stamp.whole == m_passedStamp.whole)
+        return;
     m_passTimer.start(0);
 }
 
@@ -61,12 +62,12 @@ void PlatformHost::RunPassNow() {
     // A message box is open or a pass is under way: the pass is tried again once it can run.
     if (m_timersHeld || program->modalDepth > 0 || program->reader.passRunning) return PassAgainSoon(false);
     if (!program->reader.loopRunning) return;
-    const std::uint64_t before = ModelStamp(*program);
+    const ModelStamp before = StampOf(*program);
     RunPass(*program);
-    m_passedStamp = ModelStamp(*program);
+    m_passedStamp = StampOf(*program);
     // A pass that changed nothing would change nothing the next time either, until a reading, an
     // event or a tick changes the models. A closed port is tried again by the passes.
-    const bool changed = m_passedStamp != before;
+    const bool changed = m_passedStamp.whole != before.whole;
     if (!changed) m_quickPasses = 0;
     if (program->reader.loopRunning && (changed || !SerialIsOpen())) PassAgainSoon(changed);
     RefreshWith(m_passedStamp);
@@ -80,7 +81,7 @@ void PlatformHost::LogTick() {
     m_inTick = true;
     WriteLogLine(*m_program);
     m_inTick = false;
-    const std::uint64_t stamp = ModelStamp(*m_program);
+    const ModelStamp stamp = StampOf(*m_program);
     RefreshWith(stamp);
     NoticeChanges(stamp);
 }

@@ -6,6 +6,7 @@
 
 #include "common/Host.h"
 #include "common/Paths.h"
+#include "model/ModelStamp.h"
 #include "platform/FluorometerPort.h"
 
 namespace tavo {
@@ -52,16 +53,16 @@ public:
 protected:
     // While true (the blocking pause repaints), timer ticks do nothing.
     void SetTimersHeld(bool held) { m_timersHeld = held; }
-    // The models may have changed outside a pass (an event, a log line): stamp is their ModelStamp
+    // The models may have changed outside a pass (an event, a log line): stamp is their stamp
     // now. While the loop reads, a pass follows at once when they did.
-    void NoticeChanges(std::uint64_t stamp);
+    void NoticeChanges(const ModelStamp& stamp);
     // The models' stamp now: the one just taken when a pass or a tick asks for the refresh.
-    std::uint64_t StampNow() const;
+    ModelStamp StampNow() const;
 
 private:
     void RunPassNow();
     void PassAgainSoon(bool changed);
-    void RefreshWith(std::uint64_t stamp);
+    void RefreshWith(const ModelStamp& stamp);
     void LogTick();
 
     PathMapper m_mapper;
@@ -70,8 +71,8 @@ private:
     FluorometerPort m_port;
     QTimer m_passTimer;
     QTimer m_logTimer;
-    std::uint64_t m_passedStamp = 0;  // the models as the last pass left them
-    std::uint64_t m_freshStamp = 0;
+    ModelStamp m_passedStamp;  // the models as the last pass left them
+    ModelStamp m_freshStamp;
     bool m_stampFresh = false;  // m_freshStamp is the models' stamp now
     int m_quickPasses = 0;      // passes in a row followed at once
     bool m_timersHeld = false;

@@ -27,57 +27,61 @@ protected:
 TEST_F(ModelStampTest, EveryChangeTheWindowsOrAPassCouldActOnChangesIt) {
     const struct {
         const char* what;
+        bool shown;  // the windows show it
         std::function<void(Program&)> change;
     } cases[] = {
-        {"the step", [](Program& p) { RunStep(p) = "Save Rb"; }},
-        {"a box's text", [](Program& p) { p.screens.frmAquire.At("txtStats", 2).text = "0.0012"; }},
-        {"a check box", [](Program& p) { AutoreadBox(p).checked = !AutoreadBox(p).checked; }},
-        {"a tool tip", [](Program& p) { Command1(p).toolTip = "Wait for minimum number of reads"; }},
-        {"a control enabled", [](Program& p) { Command1(p).enabled = false; }},
-        {"a colour",
+        {"the step", true, [](Program& p) { RunStep(p) = "Save Rb"; }},
+        {"a box's text", true, [](Program& p) { p.screens.frmAquire.At("txtStats", 2).text = "0.0012"; }},
+        {"a check box", true, [](Program& p) { AutoreadBox(p).checked = !AutoreadBox(p).checked; }},
+        {"a tool tip", true, [](Program& p) { Command1(p).toolTip = "Wait for minimum number of reads"; }},
+        {"a control enabled", true, [](Program& p) { Command1(p).enabled = false; }},
+        {"a colour", true,
          [](Program& p) {
              p.screens.frmAquire.At("txtReading").foreground = Rgb{0, 0, 0};
          }},
-        {"a window shown", [](Program& p) { p.screens.frmWhatsNext.visible = true; }},
-        {"the focus", [](Program& p) { p.screens.frmAquire.focus = "datalog"; }},
-        {"a control added", [](Program& p) { p.screens.frmRemarks.Add(ControlKind::Label, "Label1"); }},
-        {"a cell", [](Program& p) { p.station.table.SetCell(7, kColRb, "1.2340"); }},
-        {"a cell emptied and its neighbour written",
+        {"a window shown", true, [](Program& p) { p.screens.frmWhatsNext.visible = true; }},
+        {"the focus", true, [](Program& p) { p.screens.frmAquire.focus = "datalog"; }},
+        {"a control added", true, [](Program& p) { p.screens.frmRemarks.Add(ControlKind::Label, "Label1"); }},
+        {"a cell", true, [](Program& p) { p.station.table.SetCell(7, kColRb, "1.2340"); }},
+        {"a cell emptied and its neighbour written", true,
          [](Program& p) {
              p.station.table.SetCell(1, kColRb, "");
              p.station.table.SetCell(1, kColRa, "1.2340");
          }},
-        {"the current cell", [](Program& p) { p.station.table.SetCurrentCell(3, 4); }},
-        {"a record field", [](Program& p) { p.station.records.SetField(9, 7, "1.2340"); }},
-        {"CurrentRow", [](Program& p) { p.station.CurrentRow = 2; }},
-        {"the read count", [](Program& p) { p.reader.ReadCount = 5; }},
-        {"a ring slot", [](Program& p) { p.reader.ReadingRing[3] = 0.5f; }},
-        {"the loop", [](Program& p) { p.reader.loopRunning = true; }},
-        {"the mode", [](Program& p) { p.run.RunMode = "SAMPLE"; }},
-        {"waiting for Ra", [](Program& p) { p.run.AwaitingRa = true; }},
-        {"paused", [](Program& p) { p.run.paused = true; }},
-        {"the log stamp", [](Program& p) { p.run.LogStamp = "7/10/2007 8:00:01 AM"; }},
-        {"a chart bar", [](Program& p) { p.chart.values[5] = 0.25f; }},
-        {"a question asked", [](Program& p) { Ask(p, "Sure? Y/N", "Sure", Buttons::YesNo, Icon::None); }},
-        {"the end", [](Program& p) { p.ended = true; }},
+        {"the current cell", true, [](Program& p) { p.station.table.SetCurrentCell(3, 4); }},
+        {"a record field", false, [](Program& p) { p.station.records.SetField(9, 7, "1.2340"); }},
+        {"CurrentRow", true, [](Program& p) { p.station.CurrentRow = 2; }},
+        {"the read count", false, [](Program& p) { p.reader.ReadCount = 5; }},
+        {"a ring slot", false, [](Program& p) { p.reader.ReadingRing[3] = 0.5f; }},
+        {"the loop", false, [](Program& p) { p.reader.loopRunning = true; }},
+        {"the mode", false, [](Program& p) { p.run.RunMode = "SAMPLE"; }},
+        {"waiting for Ra", false, [](Program& p) { p.run.AwaitingRa = true; }},
+        {"paused", false, [](Program& p) { p.run.paused = true; }},
+        {"the log stamp", false, [](Program& p) { p.run.LogStamp = "7/10/2007 8:00:01 AM"; }},
+        {"a chart bar", true, [](Program& p) { p.chart.values[5] = 0.25f; }},
+        {"a question asked", false,
+         [](Program& p) { Ask(p, "Sure? Y/N", "Sure", Buttons::YesNo, Icon::None); }},
+        {"the end", false, [](Program& p) { p.ended = true; }},
     };
     for (const auto& c : cases) {
         Program program{m_host, TextFiles(PathMapper("/nonexistent", "/nonexistent/drives"))};
         BuildAquireScreen(program.screens.frmAquire);
         program.station.table.SetCell(1, kColRb, "1.2340");
-        const std::uint64_t before = ModelStamp(program);
-        EXPECT_EQ(ModelStamp(program), before) << "taken twice";
+        const ModelStamp before = StampOf(program);
+        EXPECT_EQ(StampOf(program), before) << "taken twice";
         c.change(program);
-        EXPECT_NE(ModelStamp(program), before) << c.what;
+        const ModelStamp after = StampOf(program);
+        EXPECT_NE(after.whole, before.whole) << c.what;
+        EXPECT_EQ(after.shown != before.shown, c.shown) << c.what;
     }
 }
 
 TEST_F(ModelStampTest, WritingWhatIsThereAlreadyKeepsIt) {
-    const std::uint64_t before = ModelStamp(m_program);
+    const ModelStamp before = StampOf(m_program);
     RunStep(m_program) = std::string(RunStep(m_program));
     m_program.screens.frmAquire.At("txtStats", 0).text = m_program.screens.frmAquire.At("txtStats", 0).text;
     m_program.station.table.SetCell(1, kColVial, m_program.station.table.Cell(1, kColVial));
-    EXPECT_EQ(ModelStamp(m_program), before);
+    EXPECT_EQ(StampOf(m_program), before);
 }
 
 }  // namespace
