@@ -71,6 +71,7 @@ void Quit(Program& program) {
 
 void Reload(Program& program) {
     LoadConfiguration(program);
+    if (program.ended) return;  // a tavo.cfg that cannot be read ends the program
     FillLastStationRun(program);
     DeriveSharedValues(program);
     Ask(program, std::string(kConfigurationReloaded), "", Buttons::OK, Icon::None);
@@ -133,6 +134,7 @@ void FillLastStationRun(Program& program) {
 void LoadMainMenu(Program& program) {
     BuildMainMenu(program.screens.FrmMain);
     LoadConfiguration(program);
+    if (program.ended) return;  // a tavo.cfg that cannot be read ends the program
     FillLastStationRun(program);
     program.station.ProcNumber = ConfigValue(program.configuration, 21, 30);
     DeriveSharedValues(program);
