@@ -83,10 +83,12 @@ public:
     std::string Step() { return RunStep(*program); }
     std::string Cell(int row, int column) { return program->station.table.Cell(row, column); }
     std::string Box(int index) { return BlankBox(*program, index).text; }
-    // Until the reading that ended the station has been seen, or a read brought two readings.
-    bool RunToTheEnd() {
+    // Until the reading that ended the station has been seen; for a replay, also until a read brought
+    // two readings, after which it cannot follow its recording.
+    bool RunToTheEnd(bool replaying) {
         PressAction(*program);  // "&Start" opens the port
-        WaitUntil([&] { return m_seenStep == kStepWhatsNext || host->crowdedReads > 0; }, kPatienceMs);
+        WaitUntil([&] { return m_seenStep == kStepWhatsNext || (replaying && host->crowdedReads > 0); },
+                  kPatienceMs);
         return m_seenStep == kStepWhatsNext;
     }
     // Reads go on, but nothing more is made of them.
@@ -167,7 +169,7 @@ TEST(ReplayRun, ARecordedStationReplaysToTheSameSavedValues) {
         steps.push_back(recording.Step());
         analyst.Look();
     };
-    ASSERT_TRUE(recording.RunToTheEnd()) << "the recorded run stopped at \"" << recording.Step() << "\"";
+    ASSERT_TRUE(recording.RunToTheEnd(false)) << "the recorded run stopped at \"" << recording.Step() << "\"";
     const Saved recorded = SavedValues(recording);
     EXPECT_NEAR(NumberOf(recording.Cell(1, kColRb)), kSampleLevels[0], 0.01);
     EXPECT_NEAR(NumberOf(recording.Cell(2, kColRa)), kSampleLevels[1] / 1.8, 0.01);
@@ -190,7 +192,7 @@ TEST(ReplayRun, ARecordedStationReplaysToTheSameSavedValues) {
         if (StartsWith(steps[index], "Load") && index + 1 < steps.size() && steps[index + 1] != steps[index])
             PressAction(*replay.program);
     };
-    const bool ended = replay.RunToTheEnd();
+    const bool ended = replay.RunToTheEnd(true);
     // Readings that pile up while the test is kept from running come in one read, and the reader
     // takes the first of a read only: the run cannot follow the recording then.
     if (replay.host->crowdedReads > 0)
