@@ -3,6 +3,7 @@
 // port, and the program, pressed at the same readings as in the recorded run, saves the same values.
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -91,11 +92,6 @@ public:
                   kPatienceMs);
         return m_seenStep == kStepWhatsNext;
     }
-    // Reads go on, but nothing more is made of them.
-    void Finish() {
-        host->afterRead = [] {};
-        simulator.Stop();
-    }
 
     FluoroSimProcess simulator;
     std::unique_ptr<WatchedHost> host;
@@ -158,29 +154,36 @@ Saved SavedValues(StationRun& run) {
 TEST(ReplayRun, ARecordedStationReplaysToTheSameSavedValues) {
     // The recorded run: one log line after every reading, one second apart on the program's clock,
     // so the log holds every reading the program took at the pace of a real instrument.
-    StationRun recording;
+    auto recording = std::make_unique<StationRun>();
     std::string error;
-    ASSERT_TRUE(recording.Open({"--interval", "50"}, error)) << error;
-    RecordingAnalyst analyst(recording);
+    ASSERT_TRUE(recording->Open({"--interval", "50"}, error)) << error;
+    RecordingAnalyst analyst(*recording);
     std::vector<std::string> steps;  // of each logged reading
-    recording.onReading = [&] {
-        recording.host->clock = AddSeconds(recording.host->clock, 1);
-        WriteLogLine(*recording.program);
-        steps.push_back(recording.Step());
+    recording->onReading = [&] {
+        recording->host->clock = AddSeconds(recording->host->clock, 1);
+        WriteLogLine(*recording->program);
+        steps.push_back(recording->Step());
         analyst.Look();
     };
-    ASSERT_TRUE(recording.RunToTheEnd(false)) << "the recorded run stopped at \"" << recording.Step() << "\"";
-    const Saved recorded = SavedValues(recording);
-    EXPECT_NEAR(NumberOf(recording.Cell(1, kColRb)), kSampleLevels[0], 0.01);
-    EXPECT_NEAR(NumberOf(recording.Cell(2, kColRa)), kSampleLevels[1] / 1.8, 0.01);
-    const auto log = recording.host->Mapper().Map(recording.program->station.ReadingLog);
-    recording.Finish();
+    ASSERT_TRUE(recording->RunToTheEnd(false))
+        << "the recorded run stopped at \"" << recording->Step() << "\"";
+    const Saved recorded = SavedValues(*recording);
+    EXPECT_NEAR(NumberOf(recording->Cell(1, kColRb)), kSampleLevels[0], 0.01);
+    EXPECT_NEAR(NumberOf(recording->Cell(2, kColRa)), kSampleLevels[1] / 1.8, 0.01);
+    // The log is kept; the recorded program goes, so it cannot open the replay's pseudo-terminal
+    // when that comes up under the number its own had.
+    QTemporaryDir kept;
+    const QString log = kept.filePath("chl002.csv");
+    ASSERT_TRUE(
+        QFile::copy(QString::fromStdString(
+                        recording->host->Mapper().Map(recording->program->station.ReadingLog).string()),
+                    log));
+    recording.reset();
 
     // The replay, five times the recorded pace, slow enough for a busy machine to read every
     // reading apart; pressed where the log shows a load step ending.
     StationRun replay;
-    ASSERT_TRUE(replay.Open({"--replay", QString::fromStdString(log.string()), "--speed", "5"}, error))
-        << error;
+    ASSERT_TRUE(replay.Open({"--replay", log, "--speed", "5"}, error)) << error;
     std::size_t reading = 0;
     std::string firstDifference;
     replay.onReading = [&] {
