@@ -22,9 +22,18 @@ public:
     bool Sync(int) override { return true; }
 };
 
+// One home for the whole process, removed when it ends.
+struct ProcessHomeFolder {
+    fs::path path = fs::temp_directory_path() / ("tavo-fuzz-" + std::to_string(getpid()));
+    ~ProcessHomeFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 const fs::path& ProcessHome() {
-    static const fs::path home = fs::temp_directory_path() / ("tavo-fuzz-" + std::to_string(getpid()));
-    return home;
+    static const ProcessHomeFolder home;
+    return home.path;
 }
 
 }  // namespace
