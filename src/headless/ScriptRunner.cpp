@@ -516,6 +516,8 @@ int RunScriptFile(const std::string& scriptPath, const PathMapper& mapper, std::
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
+    // A script saved by an editor that marks UTF-8 starts with the mark: it is no part of the command.
+    if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
     ScriptRunner runner(transcript, mapper);
     return runner.Run(lines);
 }

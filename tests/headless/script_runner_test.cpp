@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,14 @@ TEST_F(ScriptRunnerTest, ANumberTooLargeFailsItsLine) {
         EXPECT_EQ(Run({"answer No OK", c.line, "expect FrmMain:visible \"True\""}), 1);
         EXPECT_NE(m_transcript.str().find(c.fail + "\n"), std::string::npos) << m_transcript.str();
     }
+}
+
+TEST_F(ScriptRunnerTest, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    const std::filesystem::path script = m_home / "marked.tavo";
+    std::ofstream(script, std::ios::binary) << "\xEF\xBB\xBF"
+                                               "answer No OK\nexpect FrmMain:visible \"True\"\n";
+    EXPECT_EQ(RunScriptFile(script.string(), PathMapper(m_home, m_home / "drives"), m_transcript), 0)
+        << m_transcript.str();
 }
 
 }  // namespace
