@@ -13,7 +13,9 @@ namespace {
 constexpr double kBlankNoise = 0.0002;
 constexpr double kStableNoise = 0.0003;
 constexpr double kOffscaleSpread = 0.05;
-constexpr double kAcidPhaseRatio = 2.0;
+// A natural sample's fall with the acid: inside the QC band of shallow samples, where a pure
+// chlorophyll's 2.0 would sit on its edge.
+constexpr double kAcidPhaseRatio = 1.8;
 constexpr double kSampleLowest = 0.5;
 constexpr double kSampleHighest = 8.0;
 

@@ -64,8 +64,8 @@ constexpr const char* kUsage =
     "  broken          send the next reading broken: split in two writes 300 ms\n"
     "                  apart, garbage for the number, or no \"RAW)\" (in turn)\n"
     "  interval MS     time between readings\n"
-    "  phase NAME      blank, copro-low, copro-high, sample, acid, low-standard,\n"
-    "                  high-standard\n"
+    "  phase NAME      blank, copro-low, copro-high, sample, acid (as acid 1.8),\n"
+    "                  low-standard, high-standard\n"
     "  wait MS         hold the commands that follow from the same source\n"
     "  quit            stop (so do SIGINT and SIGTERM; end of stdin does not)\n"
     "While replaying, only quit is obeyed.\n";

@@ -114,13 +114,13 @@ TEST(ReadingGeneratorTest, AcidFallIsClearlyUnstableThenSettlesOnLevelOverRatio)
     }
 }
 
-TEST(ReadingGeneratorTest, AcidPhaseHalvesTheReading) {
+TEST(ReadingGeneratorTest, AcidPhaseBringsTheReadingDownAsANaturalSampleFalls) {
     ReadingGenerator generator(5);
     generator.ApplyPhase("copro-high");
     Skip(generator, 2);
     generator.ApplyPhase("acid");
     Skip(generator, 4);
-    EXPECT_NEAR(Mean(ReadMany(generator, 10)), 5.030 / 2.0, 0.0005);
+    EXPECT_NEAR(Mean(ReadMany(generator, 10)), 5.030 / 1.8, 0.0005);
 }
 
 TEST(ReadingGeneratorTest, NewLevelSettlesWithinTwoReadings) {
