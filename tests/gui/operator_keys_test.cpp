@@ -76,7 +76,9 @@ TEST_F(OperatorKeys, EachFunctionKeyReachesTheScreenWhateverBoxHasTheFocus) {
         PressInBox(c.key);
         EXPECT_TRUE(WaitUntil([&] { return c.done(); })) << c.key << m_boxes.Transcript();
         EXPECT_EQ(m_boxes.Seen().size(), seen + (c.title ? 1 : 0)) << c.key;
-        if (c.title) EXPECT_EQ(LastTitle(), c.title) << c.key;
+        if (c.title) {
+            EXPECT_EQ(LastTitle(), c.title) << c.key;
+        }
         EXPECT_EQ(Find<QLineEdit>("frmAquire", "txtStaInfo(1)")->text().toStdString(),
                   Model("txtStaInfo", 1).text)
             << "the box typed nothing";
