@@ -194,6 +194,26 @@ private:
     std::string m_device;
 };
 
+// The windows at a station on the pseudo-terminal, its first reading step started; null, with the
+// benchmark skipped, when there is no terminal or the station did not come up.
+std::unique_ptr<GuiSession> WindowsReading(benchmark::State& state, const QTemporaryDir& home,
+                                           const PseudoTerminal& line) {
+    if (line.Device().empty()) {
+        state.SkipWithError("no pseudo-terminal");
+        return nullptr;
+    }
+    const std::filesystem::path folder = home.path().toStdString();
+    auto session =
+        std::make_unique<GuiSession>(WindowOptions{testing::HomeMapper(folder), line.Device(), {}});
+    std::string error;
+    if (!testing::OpenStation(session->State(), {folder, line.Device(), 10, 1}, error)) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    session->Host().Dispatch([&] { PressAction(session->State()); });
+    return session;
+}
+
 // Where the instrument puts its line break: after the value, or before the next one.
 enum class LineBreak { Last, First };
 
@@ -208,19 +228,9 @@ std::string Reading(int i, LineBreak lineBreak) {
 void BM_CpuOfWindowsReadingNothing(benchmark::State& state) {
     QTemporaryDir home;
     PseudoTerminal line;
-    std::string error;
-    if (line.Device().empty()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    const std::filesystem::path folder = home.path().toStdString();
-    GuiSession session(WindowOptions{testing::HomeMapper(folder), line.Device(), {}});
-    if (!testing::OpenStation(session.State(), {folder, line.Device(), 10, 1}, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    session.Host().Dispatch([&] { PressAction(session.State()); });
-    MeasureWindowsCpu(state, session);
+    const std::unique_ptr<GuiSession> session = WindowsReading(state, home, line);
+    if (!session) return;
+    MeasureWindowsCpu(state, *session);
 }
 BENCHMARK(BM_CpuOfWindowsReadingNothing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -298,18 +308,8 @@ BENCHMARK_CAPTURE(BM_LatencyLastByteToAverage, LineBreakFirst, LineBreak::First)
 void BM_LatencyLastByteToAverageInWindow(benchmark::State& state, LineBreak lineBreak) {
     QTemporaryDir home;
     PseudoTerminal line;
-    std::string error;
-    if (line.Device().empty()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    const std::filesystem::path folder = home.path().toStdString();
-    GuiSession session(WindowOptions{testing::HomeMapper(folder), line.Device(), {}});
-    if (!testing::OpenStation(session.State(), {folder, line.Device(), 10, 1}, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    session.Host().Dispatch([&] { PressAction(session.State()); });
+    const std::unique_ptr<GuiSession> session = WindowsReading(state, home, line);
+    if (!session) return;
     QWidget* box = nullptr;
     for (QWidget* widget : QApplication::allWidgets())
         if (widget->objectName() == "txtReading") box = widget;
