@@ -20,5 +20,10 @@ for layer in "${layers[@]}"; do
         fi
     done < <(grep -rHo '^#include "[a-z]*/[A-Za-z0-9_]*\.h"' "$layer" | sed 's/#include "//; s/"$//')
 done
+# The cruise database's folder is the only one that speaks to SQLite.
+while IFS= read -r file; do
+    echo "SQLITE OUTSIDE cruisedb: $file"
+    status=1
+done < <(grep -rl '#include <sqlite3.h>' . | grep -v '^\./cruisedb/' || true)
 [ $status -eq 0 ] && [ "${1:-}" != "--list" ] && echo "Includes point downwards: ${layers[*]}"
 exit $status

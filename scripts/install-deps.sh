@@ -6,6 +6,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libsqlite3-dev sqlite3
     xvfb xauth socat fonts-dejavu-core
     chromium poppler-utils fonts-liberation
     dpkg-dev desktop-file-utils

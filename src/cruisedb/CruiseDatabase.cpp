@@ -1,0 +1,253 @@
+#include "cruisedb/CruiseDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "common/Text.h"
+#include "cruisedb/CruiseSchema.h"
+#include "model/Configuration.h"
+
+namespace tavo {
+namespace {
+
+constexpr int kBusyWaitMs = 1000;  // a reader such as the sqlite3 shell holds the file briefly
+
+std::optional<std::string> TextOrNull(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+void InsertStation(sql::Statement& insert, const CruiseStation& s) {
+    insert.Next(s.cruise).Next(s.procNumber).Next(static_cast<long long>(s.cast));
+    for (const std::string* text : {&s.lineStation, &s.line, &s.station, &s.castType, &s.operatorInitials,
+                                    &s.fluorometer, &s.runDate, &s.readTime, &s.filtrationTime})
+        insert.Next(TextOrNull(*text));
+    insert.Next(s.beginBlank).Next(s.endBlank).Next(s.averageBlank);
+    insert.Next(TextOrNull(s.lowCoproId)).Next(s.lowCoproBegin).Next(s.lowCoproEnd);
+    insert.Next(TextOrNull(s.highCoproId)).Next(s.highCoproBegin).Next(s.highCoproEnd);
+    insert.Next(s.calibrationF).Next(s.calibrationTau).Next(s.latitude).Next(s.longitude);
+    insert.Next(TextOrNull(s.utcTrip)).Next(TextOrNull(s.utcTripSource)).Next(TextOrNull(s.programVersion));
+    insert.Run();
+}
+
+void InsertSample(sql::Statement& insert, long long stationId, const CruiseSampleRow& r) {
+    insert.Next(stationId)
+        .Next(static_cast<long long>(r.row))
+        .Next(TextOrNull(r.vial))
+        .Next(TextOrNull(r.bottle));
+    for (const std::optional<double>* value :
+         {&r.depthM, &r.filteredMl, &r.extractMl, &r.rb, &r.ra, &r.chlaUgL, &r.phaeoUgL, &r.acidRatio})
+        insert.Next(*value);
+    insert.Next(TextOrNull(r.qc)).Next(TextOrNull(r.filtCom)).Next(TextOrNull(r.readCom));
+    insert.Run();
+}
+
+constexpr const char* kStationColumns =
+    "cruise, proc_number, \"cast\", line_station, line, station, cast_type, operator, fluorometer, "
+    "run_date, read_time, filtration_time, begin_blank, end_blank, average_blank, low_copro_id, "
+    "low_copro_begin, low_copro_end, high_copro_id, high_copro_begin, high_copro_end, calibration_f, "
+    "calibration_tau, latitude, longitude, utc_trip, utc_trip_source, program_version";
+constexpr const char* kSampleColumns =
+    "\"row\", vial, bottle, depth_m, filtered_ml, extract_ml, rb, ra, chla_ug_l, phaeo_ug_l, acid_ratio, qc, "
+    "filt_com, read_com";
+
+std::unique_ptr<sql::Database> OpenForReading(const std::filesystem::path& file) {
+    auto db = std::make_unique<sql::Database>(file, sql::Database::Mode::ReadOnly);
+    db->Execute(("PRAGMA busy_timeout = " + std::to_string(kBusyWaitMs)).c_str());
+    return db;
+}
+
+}  // namespace
+
+std::string CruiseDatabaseFileName(std::string_view cruiseCode) {
+    std::string name = Trim(std::string(cruiseCode));
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) c = '_';
+    if (name.empty() || name[0] == '.') name.insert(name.begin(), '_');
+    return name + ".sqlite";
+}
+
+std::filesystem::path CruiseDatabasePath(const std::filesystem::path& home, std::string_view cruiseCode) {
+    if (const char* given = std::getenv(kCruiseDatabaseVariable); given && *given) return given;
+    return home / "cruises" / CruiseDatabaseFileName(cruiseCode);
+}
+
+std::filesystem::path CruiseDatabasePath(const Program& program) {
+    std::string cruise = Trim(program.shared.CruiseCode);
+    if (cruise.empty()) cruise = ConfigValue(program.configuration, 0, 30);
+    return CruiseDatabasePath(program.files.Mapper().Home(), cruise);
+}
+
+std::unique_ptr<sql::Database> OpenCruiseDatabase(const std::filesystem::path& file, const char* vfs) {
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    auto db = std::make_unique<sql::Database>(file, sql::Database::Mode::ReadWriteCreate, vfs);
+    db->Execute(("PRAGMA busy_timeout = " + std::to_string(kBusyWaitMs)).c_str());
+    // The write-ahead log keeps readers (a data manager's shell) from blocking the save; a full sync
+    // at each commit makes a committed station survive a power cut.
+    {
+        sql::Statement mode(*db, "PRAGMA journal_mode = WAL");
+        if (mode.Step() && Upper(mode.Text(0)) != "WAL")
+            throw sql::Error(SQLITE_CANTOPEN,
+                             "the database cannot keep a write-ahead log here (" + mode.Text(0) + ")");
+    }
+    db->Execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
+    ApplyCruiseSchema(*db);
+    return db;
+}
+
+void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& stations) {
+    sql::Transaction transaction(db);
+    sql::Statement find(db, "SELECT id FROM stations WHERE cruise = ?1 AND proc_number = ?2");
+    sql::Statement dropRows(db, "DELETE FROM sample_rows WHERE station_id = ?1");
+    sql::Statement dropStation(db, "DELETE FROM stations WHERE id = ?1");
+    sql::Statement insertStation(db,
+                                 std::string("INSERT INTO stations (") + kStationColumns +
+                                     ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+                                     "?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, "
+                                     "?28)");
+    sql::Statement insertSample(db, std::string("INSERT INTO sample_rows (station_id, ") + kSampleColumns +
+                                        ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+                                        "?14, ?15)");
+    for (const CruiseStation& station : stations) {
+        find.Bind(1, station.cruise).Bind(2, station.procNumber);
+        while (find.Step()) {
+            const long long id = find.Integer(0);
+            dropRows.Bind(1, id).Run();
+            dropStation.Bind(1, id).Run();
+        }
+        find.Reset();
+        InsertStation(insertStation, station);
+        const long long id = db.LastInsertId();
+        for (const CruiseSampleRow& row : station.samples) InsertSample(insertSample, id, row);
+    }
+    transaction.Commit();
+}
+
+void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, const char* vfs) {
+    std::filesystem::path temporary = to;
+    temporary += ".tmp";
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    {
+        sql::Database copy(temporary, sql::Database::Mode::ReadWriteCreate, vfs);
+        copy.Execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL");
+        db.CopyInto(copy);
+        copy.Execute("PRAGMA journal_mode = DELETE");  // a lone file that any reader opens
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, to, error);
+    if (error) {
+        std::filesystem::remove(temporary, ignored);
+        throw sql::Error(SQLITE_CANTOPEN, "cannot put the copy at " + to.string() + ": " + error.message());
+    }
+}
+
+std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string* why) {
+    std::vector<CruiseSample> samples;
+    try {
+        auto db = OpenForReading(file);
+        sql::Statement rows(
+            *db,
+            "SELECT cruise, proc_number, \"cast\", line, station, cast_type, latitude, longitude, "
+            "utc_trip, filtration_time, depth_m, bottle, vial, filtered_ml, extract_ml, rb, ra, "
+            "chla_ug_l, phaeo_ug_l, acid_ratio, qc, filt_com, read_com FROM samples "
+            "ORDER BY proc_number, \"cast\", depth_m, vial");
+        while (rows.Step()) {
+            CruiseSample s;
+            int c = 0;
+            s.cruise = rows.Text(c++);
+            s.procNumber = rows.Text(c++);
+            s.cast = static_cast<int>(rows.Integer(c++));
+            s.line = rows.Text(c++);
+            s.station = rows.Text(c++);
+            s.castType = rows.Text(c++);
+            s.latitude = rows.Real(c++);
+            s.longitude = rows.Real(c++);
+            s.utcTrip = rows.Text(c++);
+            s.filtrationTime = rows.Text(c++);
+            s.depthM = rows.Real(c++);
+            s.bottle = rows.Text(c++);
+            s.vial = rows.Text(c++);
+            s.filteredMl = rows.Real(c++);
+            s.extractMl = rows.Real(c++);
+            s.rb = rows.Real(c++);
+            s.ra = rows.Real(c++);
+            s.chlaUgL = rows.Real(c++);
+            s.phaeoUgL = rows.Real(c++);
+            s.acidRatio = rows.Real(c++);
+            s.qc = rows.Text(c++);
+            s.filtCom = rows.Text(c++);
+            s.readCom = rows.Text(c++);
+            samples.push_back(std::move(s));
+        }
+    } catch (const sql::Error& error) {
+        if (why) *why = error.what();
+        samples.clear();
+    }
+    return samples;
+}
+
+std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file, std::string* why) {
+    std::vector<CruiseStation> stations;
+    try {
+        auto db = OpenForReading(file);
+        sql::Statement head(*db, std::string("SELECT id, ") + kStationColumns +
+                                     " FROM stations ORDER BY proc_number, \"cast\"");
+        sql::Statement rows(*db, std::string("SELECT ") + kSampleColumns +
+                                     " FROM sample_rows WHERE station_id = ?1 ORDER BY \"row\"");
+        while (head.Step()) {
+            CruiseStation s;
+            int c = 1;
+            const auto text = [&](std::string& into) { into = head.Text(c++); };
+            const auto real = [&](std::optional<double>& into) { into = head.Real(c++); };
+            text(s.cruise);
+            text(s.procNumber);
+            s.cast = static_cast<int>(head.Integer(c++));
+            for (std::string* t : {&s.lineStation, &s.line, &s.station, &s.castType, &s.operatorInitials,
+                                   &s.fluorometer, &s.runDate, &s.readTime, &s.filtrationTime})
+                text(*t);
+            real(s.beginBlank);
+            real(s.endBlank);
+            real(s.averageBlank);
+            text(s.lowCoproId);
+            real(s.lowCoproBegin);
+            real(s.lowCoproEnd);
+            text(s.highCoproId);
+            real(s.highCoproBegin);
+            real(s.highCoproEnd);
+            real(s.calibrationF);
+            real(s.calibrationTau);
+            real(s.latitude);
+            real(s.longitude);
+            text(s.utcTrip);
+            text(s.utcTripSource);
+            text(s.programVersion);
+            rows.Bind(1, head.Integer(0));
+            while (rows.Step()) {
+                CruiseSampleRow r;
+                int k = 0;
+                r.row = static_cast<int>(rows.Integer(k++));
+                r.vial = rows.Text(k++);
+                r.bottle = rows.Text(k++);
+                for (std::optional<double>* v : {&r.depthM, &r.filteredMl, &r.extractMl, &r.rb, &r.ra,
+                                                 &r.chlaUgL, &r.phaeoUgL, &r.acidRatio})
+                    *v = rows.Real(k++);
+                r.qc = rows.Text(k++);
+                r.filtCom = rows.Text(k++);
+                r.readCom = rows.Text(k++);
+                s.samples.push_back(std::move(r));
+            }
+            rows.Reset();
+            stations.push_back(std::move(s));
+        }
+    } catch (const sql::Error& error) {
+        if (why) *why = error.what();
+        stations.clear();
+    }
+    return stations;
+}
+
+}  // namespace tavo

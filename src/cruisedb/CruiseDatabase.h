@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cruisedb/CruiseSample.h"
+#include "cruisedb/CruiseStation.h"
+#include "cruisedb/Sqlite.h"
+#include "model/Program.h"
+
+namespace tavo {
+
+inline constexpr const char* kCruiseDatabaseVariable = "TAVO_CRUISE_DB";
+
+// "0707SL.sqlite": the cruise code with every character that could leave the folder made "_".
+std::string CruiseDatabaseFileName(std::string_view cruiseCode);
+// $TAVO_CRUISE_DB (set by --cruise-db) when given, else HOME/cruises/CRUISE.sqlite.
+std::filesystem::path CruiseDatabasePath(const std::filesystem::path& home, std::string_view cruiseCode);
+// The configured cruise's database: the cruise code of the acquisition screen, else of tavo.cfg.
+std::filesystem::path CruiseDatabasePath(const Program& program);
+
+// Opens the database, creating it and its folder when missing, set up so that a kill or a power cut
+// leaves each transaction whole or absent. Throws sql::Error; Unusable() tells a locked, damaged or
+// foreign file from a write that failed.
+std::unique_ptr<sql::Database> OpenCruiseDatabase(const std::filesystem::path& file,
+                                                  const char* vfs = nullptr);
+
+// Replaces each station's rows (by cruise and processing number) in one transaction.
+void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& stations);
+
+// A consistent copy of the whole database at to, through a temporary file renamed over it.
+void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, const char* vfs = nullptr);
+
+// The rows of the `samples` view ordered by processing number, cast and depth; empty with why set
+// when the database cannot be read.
+std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string* why = nullptr);
+// Every station with its sample rows, in processing-number order.
+std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file, std::string* why = nullptr);
+
+}  // namespace tavo

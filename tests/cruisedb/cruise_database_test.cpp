@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "cruisedb/CruiseDatabase.h"
+#include "support/FakeHost.h"
+
+namespace tavo {
+namespace {
+
+CruiseStation Station(const std::string& proc, int cast, std::vector<double> depths) {
+    CruiseStation s;
+    s.cruise = "0707SL";
+    s.procNumber = proc;
+    s.cast = cast;
+    s.lineStation = "93.3 70.0";
+    s.line = "93.3";
+    s.station = "70.0";
+    s.castType = "ROS";
+    s.latitude = 32.9003;
+    s.longitude = -117.3927;
+    s.utcTrip = "2007-07-10T13:05:33Z";
+    s.utcTripSource = kUtcFromNmea;
+    s.filtrationTime = "2007-07-10T15:05:33";
+    int row = 0;
+    for (double depth : depths) {
+        CruiseSampleRow r;
+        r.row = ++row;
+        r.vial = std::to_string(20 + row);
+        r.bottle = "0" + std::to_string(row);
+        r.depthM = depth;
+        r.filteredMl = 138;
+        r.extractMl = 8;
+        r.rb = 0.9;
+        r.ra = 0.5;
+        r.chlaUgL = 0.123;
+        r.phaeoUgL = 0.045;
+        r.acidRatio = 1.8;
+        if (row == 2) r.qc = "***";
+        s.samples.push_back(r);
+    }
+    return s;
+}
+
+void Write(const std::filesystem::path& file, const std::vector<CruiseStation>& stations) {
+    auto db = OpenCruiseDatabase(file);
+    WriteCruiseStations(*db, stations);
+}
+
+TEST(CruiseDatabase, SamplesComeBackThroughTheViewByProcNumberCastAndDepth) {
+    test::TempHome home;
+    const auto file = home.path / "cruises" / "0707SL.sqlite";
+    Write(file, {Station("008", 2, {10}), Station("007", 1, {50, 5, 20})});
+    std::string why;
+    const auto samples = ReadCruiseSamples(file, &why);
+    ASSERT_EQ(samples.size(), 4u) << why;
+    std::vector<std::pair<std::string, double>> order;
+    for (const CruiseSample& s : samples) order.emplace_back(s.procNumber, *s.depthM);
+    EXPECT_EQ(order, (std::vector<std::pair<std::string, double>>{
+                         {"007", 5}, {"007", 20}, {"007", 50}, {"008", 10}}));
+    const CruiseSample& first = samples[0];
+    EXPECT_EQ(first.cruise, "0707SL");
+    EXPECT_EQ(first.cast, 1);
+    EXPECT_EQ(first.line, "93.3");
+    EXPECT_EQ(first.station, "70.0");
+    EXPECT_EQ(first.castType, "ROS");
+    EXPECT_DOUBLE_EQ(*first.latitude, 32.9003);
+    EXPECT_DOUBLE_EQ(*first.longitude, -117.3927);
+    EXPECT_EQ(first.utcTrip, "2007-07-10T13:05:33Z");
+    EXPECT_EQ(first.filtrationTime, "2007-07-10T15:05:33");
+    EXPECT_EQ(first.bottle, "02");
+    EXPECT_EQ(first.vial, "22");
+    EXPECT_EQ(first.qc, "***");
+    EXPECT_EQ(samples[1].qc, "");
+    EXPECT_EQ(samples[3].cast, 2);
+}
+
+TEST(CruiseDatabase, ASecondSaveReplacesTheStationsRowsAndUnknownsStayNull) {
+    test::TempHome home;
+    const auto file = home.path / "0707SL.sqlite";
+    Write(file, {Station("007", 1, {5, 20, 50})});
+    CruiseStation again = Station("007", 1, {5, 20});
+    again.latitude.reset();
+    again.utcTrip.clear();
+    again.samples[0].chlaUgL.reset();
+    Write(file, {again, Station("009", 1, {100})});
+    const auto samples = ReadCruiseSamples(file);
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_FALSE(samples[0].latitude.has_value());
+    EXPECT_EQ(samples[0].utcTrip, "");
+    EXPECT_FALSE(samples[0].chlaUgL.has_value());
+    const auto stations = ReadCruiseStations(file);
+    ASSERT_EQ(stations.size(), 2u);
+    EXPECT_EQ(stations[0], again);
+}
+
+TEST(CruiseDatabase, TextsWithQuotesAndSemicolonsAreKeptAsValues) {
+    test::TempHome home;
+    const auto file = home.path / "0707SL.sqlite";
+    CruiseStation s = Station("007", 1, {5});
+    s.samples[0].filtCom = "it's; DROP TABLE stations; --";
+    s.lineStation = "\"93.3\" 70.0";
+    Write(file, {s});
+    const auto stations = ReadCruiseStations(file);
+    ASSERT_EQ(stations.size(), 1u);
+    EXPECT_EQ(stations[0], s);
+}
+
+TEST(CruiseDatabase, TheCopyIsAWholeDatabaseOfTheSameRows) {
+    test::TempHome home;
+    const auto file = home.path / "0707SL.sqlite";
+    const auto copy = home.path / "backup" / "0707SL.sqlite";
+    std::filesystem::create_directories(copy.parent_path());
+    auto db = OpenCruiseDatabase(file);
+    WriteCruiseStations(*db, {Station("007", 1, {5, 20})});
+    CopyCruiseDatabase(*db, copy);
+    EXPECT_EQ(ReadCruiseStations(copy), ReadCruiseStations(file));
+    EXPECT_FALSE(std::filesystem::exists(copy.string() + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(copy.string() + "-wal"));
+}
+
+TEST(CruiseDatabase, AFileThatIsNoDatabaseIsUnusableNotAFailedWrite) {
+    test::TempHome home;
+    home.Write("cruises/0707SL.sqlite", "93.3 70.0\r\nKALDER\r\n0.0 0.0 0.0 0.0\r\n");
+    try {
+        OpenCruiseDatabase(home.path / "cruises/0707SL.sqlite");
+        FAIL() << "opened a text file";
+    } catch (const sql::Error& error) {
+        EXPECT_TRUE(error.Unusable()) << error.what();
+    }
+    std::string why;
+    EXPECT_TRUE(ReadCruiseSamples(home.path / "cruises/0707SL.sqlite", &why).empty());
+    EXPECT_NE(why, "");
+    EXPECT_TRUE(ReadCruiseSamples(home.path / "cruises/none.sqlite", &why).empty());
+    EXPECT_FALSE(std::filesystem::exists(home.path / "cruises/none.sqlite"));
+}
+
+TEST(CruiseDatabasePath, TheHomesCruisesFolderUnlessTheVariableNamesAnother) {
+    unsetenv(kCruiseDatabaseVariable);
+    EXPECT_EQ(CruiseDatabasePath("/h", "0707SL"), std::filesystem::path("/h/cruises/0707SL.sqlite"));
+    EXPECT_EQ(CruiseDatabasePath("/h", " 0707SL "), std::filesystem::path("/h/cruises/0707SL.sqlite"));
+    // A cruise code is typed in the configuration: it never leads out of the folder.
+    EXPECT_EQ(CruiseDatabaseFileName("../../etc/x"), "_.._.._etc_x.sqlite");
+    EXPECT_EQ(CruiseDatabaseFileName("C:\\x"), "C__x.sqlite");
+    EXPECT_EQ(CruiseDatabaseFileName(""), "_.sqlite");
+    setenv(kCruiseDatabaseVariable, "/elsewhere/cruise.sqlite", 1);
+    EXPECT_EQ(CruiseDatabasePath("/h", "0707SL"), std::filesystem::path("/elsewhere/cruise.sqlite"));
+    unsetenv(kCruiseDatabaseVariable);
+}
+
+TEST(CruiseDatabasePath, TheConfiguredCruiseOfTheProgram) {
+    unsetenv(kCruiseDatabaseVariable);
+    test::TempHome home;
+    test::FakeHost host;
+    Program program(host, home.Files());
+    program.configuration.lines[0] = "0707SL                              Cruise";
+    EXPECT_EQ(CruiseDatabasePath(program), home.path / "cruises" / "0707SL.sqlite");
+    program.shared.CruiseCode = "0808NH";
+    EXPECT_EQ(CruiseDatabasePath(program), home.path / "cruises" / "0808NH.sqlite");
+}
+
+}  // namespace
+}  // namespace tavo
