@@ -66,7 +66,7 @@ void Replace(Program& program, const std::string& value, const Target& target) {
         return;
     }
     WriteCell(program, target.row, target.column, value);
-    if (target.recompute) ComputeSampleRow(program);
+    if (target.recompute) ComputeReplacedRow(program, target.row);
 }
 
 }  // namespace

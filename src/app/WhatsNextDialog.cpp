@@ -250,7 +250,7 @@ int LoadStepRaRow(Program& program) {
 void PlaceRa(Program& program, int row, const std::string& value) {
     if (row < 1 || row >= kTableRows) return;  // never the title row
     WriteCell(program, row, kColRa, value);
-    ComputeSampleRow(program);
+    ComputeReplacedRow(program, row);
 }
 
 void OnClick(Program& program, Control& control) {

@@ -97,6 +97,10 @@ void ComputeSampleRow(Program& program) {
     ComputeRow(program, row, false);
 }
 
+void ComputeReplacedRow(Program& program, int row) {
+    if (row >= 1 && row < kTableRows) ComputeRow(program, row, false);
+}
+
 void ComputeRestoredRow(Program& program, int row) {
     if (row >= 1 && row < kTableRows) ComputeRow(program, row, false, true);
 }

@@ -34,6 +34,10 @@ PigmentResults ComputePigments(const PigmentInputs& inputs, bool wholeStation);
 // sample row), writes Chla, Phaeo, AcidR and QC into it and logs it. Nothing when neither is a sample row.
 void ComputeSampleRow(Program& program);
 
+// Computes the row whose Ra was just replaced by hand, whatever the step, and logs it: the row
+// written is the row computed.
+void ComputeReplacedRow(Program& program, int row);
+
 // Computes a row whose readings came back from the reading log; its result line is logged unless
 // the backup result log holds it already (it was computed before the program stopped).
 void ComputeRestoredRow(Program& program, int row);

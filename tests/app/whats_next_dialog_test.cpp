@@ -175,9 +175,12 @@ TEST_F(WhatsNextTest, F5AndF7PutTheReadingWhereTheStepSays) {
         {"Load High Standard", "F7", "cmdOK", -1, 2, 0},
         {"Load 1st Sample", "F5", "cmdOK", -1, 3, 0},
         {"What's Next", "F7", "cmdOK", 3, kColRa, 3},
-        // On a load step the sample saved last is the one before CurrentRow.
+        // After the end blank: the sample read last, which CurrentRow still names.
+        {"What's Next?", "F5", "cmdOK", 3, kColRa, 3},
+        // On a load step the sample saved last is the one before CurrentRow; with a choice focused
+        // the current one. Either way the row that takes the Ra is the row computed.
         {"Load Next Sample", "F7", "cmdOK", 2, kColRa, 2},
-        {"Load Next Sample", "F7", "Option1(2)", 3, kColRa, 2},
+        {"Load Next Sample", "F7", "Option1(2)", 3, kColRa, 3},
     };
     for (const auto& c : cases) {
         Step() = c.step;
