@@ -16,6 +16,21 @@ std::string Untaken(const TextFiles& files, const std::string& name) {
     }
 }
 
+// The folder part stays as named: a data folder may carry the word too (Q:\DataBase\...).
+std::size_t NameStart(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+bool NameContainsBase(const std::string& path) {
+    return path.find(kBase, NameStart(path)) != std::string::npos;
+}
+
+std::string WithoutBaseInName(const std::string& path) {
+    const std::size_t start = NameStart(path);
+    return path.substr(0, start) + ReplaceAll(path.substr(start), kBase, "");
+}
+
 }  // namespace
 
 std::string SaveStamp(const DateTime& now) {
@@ -28,7 +43,7 @@ std::string SaveStamp(const DateTime& now) {
 KeepPlan PlanKeptFiles(const TextFiles& files, const std::string& loadedPath, const std::string& stamp) {
     KeepPlan plan;
     std::string path = loadedPath;
-    const bool loadedIsCopy = Contains(path, kBase);
+    const bool loadedIsCopy = NameContainsBase(path);
     if (files.FileExists(path) && !loadedIsCopy) {
         const std::string base = path + std::string(kBase);
         plan.files.push_back({path, files.FileExists(base) ? Untaken(files, path + stamp) : base, true});
@@ -37,7 +52,7 @@ KeepPlan PlanKeptFiles(const TextFiles& files, const std::string& loadedPath, co
     }
     if (files.FileExists(path)) plan.files.push_back({path, Untaken(files, path + stamp), false});
     if (loadedIsCopy) {
-        path = ReplaceAll(path, kBase, "");
+        path = WithoutBaseInName(path);
         if (files.FileExists(path)) plan.files.push_back({path, Untaken(files, path + stamp), true});
     }
     plan.stationPath = path;

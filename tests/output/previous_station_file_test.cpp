@@ -15,11 +15,28 @@ TEST(SaveStamp, RunsDateAndTimeTogetherWithoutBlanksColonsOrSlashes) {
 
 struct KeepCase {
     const char* story;
-    std::vector<std::string> present;  // files in X:\chl\ before the save
+    std::vector<std::string> present;  // files in the folder before the save
     std::string loaded;
     std::vector<KeptFile> kept;
     std::string stationPath;
 };
+
+// Each case with its files present in folder (below the test home) before the save.
+template <std::size_t N>
+void ExpectPlans(const KeepCase (&cases)[N], const std::string& folder, const std::string& stamp) {
+    for (const KeepCase& c : cases) {
+        test::TempHome home;
+        for (const std::string& name : c.present) home.Write(folder + name, "old\r\n");
+        const KeepPlan plan = PlanKeptFiles(home.Files(), c.loaded, stamp);
+        ASSERT_EQ(plan.files.size(), c.kept.size()) << c.story;
+        for (std::size_t i = 0; i < c.kept.size(); ++i) {
+            EXPECT_EQ(plan.files[i].from, c.kept[i].from) << c.story;
+            EXPECT_EQ(plan.files[i].to, c.kept[i].to) << c.story;
+            EXPECT_EQ(plan.files[i].copy, c.kept[i].copy) << c.story;
+        }
+        EXPECT_EQ(plan.stationPath, c.stationPath) << c.story;
+    }
+}
 
 TEST(PlanKeptFiles, KeepsTheCreatedFileFirstAndStampsLaterOnes) {
     const std::string stamp = "710200720533PM";
@@ -48,18 +65,23 @@ TEST(PlanKeptFiles, KeepsTheCreatedFileFirstAndStampsLaterOnes) {
          {{d + "chl005", d + "chl005" + stamp + "-3", true}},
          d + "chl005"},
     };
-    for (const KeepCase& c : cases) {
-        test::TempHome home;
-        for (const std::string& name : c.present) home.Write("drives/x/chl/" + name, "old\r\n");
-        const KeepPlan plan = PlanKeptFiles(home.Files(), c.loaded, stamp);
-        ASSERT_EQ(plan.files.size(), c.kept.size()) << c.story;
-        for (std::size_t i = 0; i < c.kept.size(); ++i) {
-            EXPECT_EQ(plan.files[i].from, c.kept[i].from) << c.story;
-            EXPECT_EQ(plan.files[i].to, c.kept[i].to) << c.story;
-            EXPECT_EQ(plan.files[i].copy, c.kept[i].copy) << c.story;
-        }
-        EXPECT_EQ(plan.stationPath, c.stationPath) << c.story;
-    }
+    ExpectPlans(cases, "drives/x/chl/", stamp);
+}
+
+// "Base" marks the created copy in the file name only; a folder may carry the word too.
+TEST(PlanKeptFiles, LeavesBaseInTheFolderNames) {
+    const std::string stamp = "710200720533PM";
+    const std::string d = "X:\\DataBase\\0707\\chl\\";
+    const KeepCase cases[] = {
+        {"first save", {"chl005"}, d + "chl005", {{d + "chl005", d + "chl005Base", true}}, d + "chl005"},
+        {"reloaded from the created copy",
+         {"chl005", "chl005Base"},
+         d + "chl005Base",
+         {{d + "chl005Base", d + "chl005Base" + stamp, false}, {d + "chl005", d + "chl005" + stamp, true}},
+         d + "chl005"},
+        {"nothing to keep", {}, d + "chl005", {}, d + "chl005"},
+    };
+    ExpectPlans(cases, "drives/x/DataBase/0707/chl/", stamp);
 }
 
 TEST(KeepFiles, CopiesTheStationFileAndRenamesTheCreatedCopy) {
