@@ -28,8 +28,8 @@ int FileCalls::CreateForAppend(const std::filesystem::path& file) {
     return OpenRetrying(file, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
 }
 
-int FileCalls::CreateReplacing(const std::filesystem::path& file) {
-    return OpenRetrying(file, O_WRONLY | O_CREAT | O_TRUNC);
+int FileCalls::CreateNew(const std::filesystem::path& file) {
+    return OpenRetrying(file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
 }
 
 int FileCalls::OpenFolder(const std::filesystem::path& folder) {

@@ -21,7 +21,8 @@ public:
 
     virtual int OpenForAppend(const std::filesystem::path& file);    // an existing file only
     virtual int CreateForAppend(const std::filesystem::path& file);  // a new file only
-    virtual int CreateReplacing(const std::filesystem::path& file);  // a new or emptied file
+    // A new file only, never through a link of its name; errno EEXIST when the name is taken.
+    virtual int CreateNew(const std::filesystem::path& file);
     virtual int OpenFolder(const std::filesystem::path& folder);
     // The bytes written, 0 to size; -1 on an error.
     virtual std::int64_t Write(int descriptor, const char* data, std::size_t size);

@@ -1,10 +1,16 @@
 #include "common/TextFiles.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <random>
+#include <set>
 #include <system_error>
 
 #include "common/Text.h"
@@ -17,6 +23,7 @@ namespace tavo {
 struct TextFiles::KnownFolders {
     std::mutex lock;
     std::map<fs::path, std::uint64_t> devices;
+    std::set<fs::path> swept;  // folders cleared of old temporary files
 };
 
 namespace {
@@ -64,6 +71,54 @@ void SkipByteOrderMark(std::istream& in) {
     in.seekg(0);
 }
 
+// Temporary files are named "." + the file's name + "." + six letters or digits + ".tavo-new".
+constexpr std::string_view kTemporaryEnd = ".tavo-new";
+constexpr std::size_t kUniquePart = 6;
+
+const std::chrono::system_clock::time_point kProgramStart = std::chrono::system_clock::now();
+
+std::string UniquePart() {
+    static constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string part;
+    for (std::size_t i = 0; i < kUniquePart; ++i) part += kLetters[pick(random)];
+    return part;
+}
+
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() < 2 + kUniquePart + 1 + kTemporaryEnd.size() || name.front() != '.' ||
+        !name.ends_with(kTemporaryEnd))
+        return false;
+    const std::string_view unique =
+        name.substr(name.size() - kTemporaryEnd.size() - kUniquePart, kUniquePart);
+    if (name[name.size() - kTemporaryEnd.size() - kUniquePart - 1] != '.') return false;
+    for (char c : unique)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// A name nobody else can have taken: created exclusively, so that neither another program's file
+// nor a link planted under the name is ever written through.
+int CreateTemporary(FileCalls& calls, const fs::path& file, fs::path& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = FolderOf(file) /
+                    ("." + file.filename().string() + "." + UniquePart() + std::string(kTemporaryEnd));
+        errno = 0;
+        const int descriptor = calls.CreateNew(temporary);
+        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    }
+    return -1;
+}
+
+bool OlderThanProgram(const struct stat& status) {
+    const auto modified =
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+    return modified < kProgramStart;
+}
+
 }  // namespace
 
 std::shared_ptr<TextFiles::KnownFolders> TextFiles::MakeKnownFolders() {
@@ -78,6 +133,23 @@ void TextFiles::Remember(const fs::path& folder, std::uint64_t device) const {
 // An unmounted share leaves its empty mount point behind, on another device: a file created there
 // would start a log without its header where nobody looks. A folder on another device that holds
 // files is the share mounted again.
+// A program killed between creating a temporary file and renaming it leaves the file behind. Only
+// those from before this program started go: a newer one may be another program's, being written.
+void TextFiles::SweepTemporaries(const fs::path& folder) const {
+    {
+        const std::lock_guard<std::mutex> hold(m_folders->lock);
+        if (!m_folders->swept.insert(folder).second) return;
+    }
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!IsTemporaryName(entry.path().filename().string())) continue;
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            OlderThanProgram(status))
+            m_calls->Remove(entry.path());
+    }
+}
+
 bool TextFiles::MayCreateIn(const fs::path& folder, int folderDescriptor) const {
     const FileStatus status = m_calls->Status(folderDescriptor);
     if (status.size < 0) return false;
@@ -147,8 +219,9 @@ bool TextFiles::Replace(fs::path file, const std::string& bytes) const {
         m_calls->Close(folderDescriptor);
         if (!allowed) return false;
     }
-    const fs::path temporary = folder / ("." + file.filename().string() + ".tavo-new");
-    const int descriptor = m_calls->CreateReplacing(temporary);
+    SweepTemporaries(folder);
+    fs::path temporary;
+    const int descriptor = CreateTemporary(*m_calls, file, temporary);
     if (descriptor < 0) return false;
     const FileStatus status = m_calls->Status(descriptor);
     const bool written = WriteAll(*m_calls, descriptor, bytes) && m_calls->Sync(descriptor);

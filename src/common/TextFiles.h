@@ -52,6 +52,7 @@ private:
     // Replaces file with bytes through a synced temporary file beside it.
     bool Replace(std::filesystem::path file, const std::string& bytes) const;
     bool MayCreateIn(const std::filesystem::path& folder, int folderDescriptor) const;
+    void SweepTemporaries(const std::filesystem::path& folder) const;
     void Remember(const std::filesystem::path& folder, std::uint64_t device) const;
 
     PathMapper m_mapper;

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,7 +27,16 @@ public:
     Fault fault = Fault::None;
     std::int64_t roomLeft = 3;       // bytes a full disk still takes
     std::uint64_t folderDevice = 0;  // 0: the real one
+    fs::path plantLinkTo;            // a link to it appears under the next new file's name first
     std::vector<std::string> calls;
+
+    int CreateNew(const fs::path& file) override {
+        if (!plantLinkTo.empty()) {
+            fs::create_symlink(plantLinkTo, file);
+            plantLinkTo.clear();
+        }
+        return FileCalls::CreateNew(file);
+    }
 
     int OpenFolder(const fs::path& folder) override {
         calls.push_back("OpenFolder");
@@ -209,6 +220,51 @@ TEST_F(TextFilesFaultsTest, AVanishedShareIsAFailedWriteNotANewFile) {
     Put(folder / "chl007.csv", "header\r\nline 1\r\n");
     EXPECT_TRUE(files.AppendLine("Q:\\chl\\chl007.tmp", "line 2"));
     EXPECT_EQ(Bytes(folder / "chl007.tmp"), "line 2\r\n");
+}
+
+// Another user of a shared folder may plant a link where the temporary file of a replace goes, so
+// that the station report would be written into any file the program can write.
+TEST_F(TextFilesFaultsTest, ALinkPlantedForTheTemporaryFileIsNeverWrittenThrough) {
+    const fs::path victim = root / "victim";
+    Put(victim, "precious\r\n");
+    fs::create_symlink(victim, folder / ".chl007.tavo-new");  // a name the program might have used
+    ASSERT_TRUE(files.WriteLines("Q:\\chl\\chl007", {"station"}));
+    calls->plantLinkTo = victim;  // one that wins the race for the very name chosen
+    ASSERT_TRUE(files.WriteLines("Q:\\chl\\chl007", {"station again"}));
+    EXPECT_EQ(Bytes(victim), "precious\r\n");
+    EXPECT_FALSE(fs::is_symlink(folder / "chl007"));
+    EXPECT_EQ(Bytes(folder / "chl007"), "station again\r\n");
+}
+
+// Temporary files left by a program killed before its rename are cleared, but only those older
+// than this program: a newer one may be another program's, being written now.
+TEST_F(TextFilesFaultsTest, TemporaryFilesLeftFromBeforeTheStartAreRemoved) {
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".chl007.aB3xZ9.tavo-new", true, true},
+        {".chl005.csv.000000.tavo-new", true, true},
+        {".chl007.Qw12er.tavo-new", false, false},  // written since the start
+        {".notes.abc.tavo-new", true, false},       // not of the program's pattern
+        {"chl007.aB3xZ9.tavo-new", true, false},    // no dot in front
+        {".chl007.link00.tavo-new", true, false},   // a link, not a file the program made
+        {"chl006", true, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = folder / c.name;
+        if (std::string_view(c.name).find("link") != std::string_view::npos)
+            fs::create_symlink(root / "elsewhere", path);
+        else
+            Put(path, "part");
+        if (!c.old) continue;
+        const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), hourAgo, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+    }
+    ASSERT_TRUE(files.WriteLines("Q:\\chl\\chl007", {"station"}));
+    for (const auto& c : cases)
+        EXPECT_EQ(!fs::exists(fs::symlink_status(folder / c.name)), c.removed) << c.name;
 }
 
 TEST_F(TextFilesFaultsTest, AFirstFileInAnEmptyFolderIsCreated) {

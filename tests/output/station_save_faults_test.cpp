@@ -29,9 +29,7 @@ public:
     int CreateForAppend(const fs::path& file) override {
         return Fails() ? -1 : FileCalls::CreateForAppend(file);
     }
-    int CreateReplacing(const fs::path& file) override {
-        return Fails() ? -1 : FileCalls::CreateReplacing(file);
-    }
+    int CreateNew(const fs::path& file) override { return Fails() ? -1 : FileCalls::CreateNew(file); }
     std::int64_t Write(int descriptor, const char* data, std::size_t size) override {
         return Fails() ? -1 : FileCalls::Write(descriptor, data, size);
     }
