@@ -17,11 +17,16 @@ constexpr std::string_view kAveMark = "AVE";
 // What a setting's readers make of it: numeric settings refuse a text that is no number.
 enum class Value { Text, Decimal, Whole, Decimals };
 
+// A pasted control character: free text takes it as a blank; names of files, paths, the port's
+// settings and numbers refuse it, since a blank would change what they name.
+enum class Paste { Refused, Blanked };
+
 struct Setting {
     int line;
     const char* label;
     int group;
     Value value;
+    Paste paste = Paste::Refused;
 };
 
 constexpr std::array<const char*, 4> kGroups = {"Cruise Settings", "Fluorometer Settings", "Sample Settings",
@@ -29,8 +34,8 @@ constexpr std::array<const char*, 4> kGroups = {"Cruise Settings", "Fluorometer 
 
 constexpr std::array<Setting, 32> kSettings = {{
     {0, "Cruise:", 0, Value::Text},
-    {1, "Ship:", 0, Value::Text},
-    {2, "Operators:", 0, Value::Text},
+    {1, "Ship:", 0, Value::Text, Paste::Blanked},
+    {2, "Operators:", 0, Value::Text, Paste::Blanked},
     {3, "Data Output Path:", 0, Value::Text},
     {4, "CTD .mrk Path:", 0, Value::Text},
     {5, "Backup Dir Path:", 0, Value::Text},
@@ -49,12 +54,12 @@ constexpr std::array<Setting, 32> kSettings = {{
     {19, "Acetone Vol:", 2, Value::Decimal},
     {20, "Starting Btl: ", 2, Value::Whole},
     {21, "Last Proc #: ", 3, Value::Whole},
-    {22, "Last Sta Num: ", 3, Value::Text},
-    {23, "Cast Type: ", 3, Value::Text},
-    {24, "Cast Date-Time: ", 3, Value::Text},
-    {25, "Filtration Date-Time: ", 3, Value::Text},
-    {26, "Run Date-Time: ", 3, Value::Text},
-    {27, "Last Analyst: ", 3, Value::Text},
+    {22, "Last Sta Num: ", 3, Value::Text, Paste::Blanked},
+    {23, "Cast Type: ", 3, Value::Text, Paste::Blanked},
+    {24, "Cast Date-Time: ", 3, Value::Text, Paste::Blanked},
+    {25, "Filtration Date-Time: ", 3, Value::Text, Paste::Blanked},
+    {26, "Run Date-Time: ", 3, Value::Text, Paste::Blanked},
+    {27, "Last Analyst: ", 3, Value::Text, Paste::Blanked},
     {28, "Last Tube: ", 3, Value::Whole},
     {29, "Copro1 (Low):", 3, Value::Text},
     {30, "Copro1 Ave:", 3, Value::Decimal},
@@ -124,24 +129,42 @@ const char* KindOfNumber(Value value) {
     }
 }
 
-// The first filled numeric box that holds no number, if any.
-const Setting* FirstUnfitSetting(Program& program) {
+std::string SettingName(const Setting& setting) {
+    std::string name = Trim(setting.label);
+    if (EndsWith(name, ":")) name.pop_back();
+    return name + " (line " + std::to_string(setting.line) + ")";
+}
+
+// Why the box cannot be written as it stands; empty when it can.
+std::string Unfit(const Setting& setting, const std::string& text) {
+    if (text.empty()) return {};
+    if (HasControlCharacter(text))
+        return " holds a line break or other control character, which would split its line of tavo.cfg";
+    if (!Fits(setting.value, text))
+        return std::string(" must be ") + KindOfNumber(setting.value) + "; \"" + text + "\" is not";
+    return {};
+}
+
+// A free-text box filled from a hand-edited line may hold a tab: a blank in the file instead.
+void BlankFreeText(Program& program) {
     for (const Setting& setting : kSettings) {
-        const std::string text = Trim(SettingBox(program, setting.line).text);
-        if (!text.empty() && !Fits(setting.value, text)) return &setting;
+        Control& box = SettingBox(program, setting.line);
+        if (setting.paste == Paste::Blanked) box.text = BlankControlCharacters(box.text);
+    }
+}
+
+// The first filled box that cannot be written, if any, and why.
+const Setting* FirstUnfitSetting(Program& program, std::string& why) {
+    for (const Setting& setting : kSettings) {
+        why = Unfit(setting, Trim(SettingBox(program, setting.line).text));
+        if (!why.empty()) return &setting;
     }
     return nullptr;
 }
 
-void RefuseUnfit(Program& program, const Setting& setting) {
-    std::string name = Trim(setting.label);
-    if (EndsWith(name, ":")) name.pop_back();
-    Control& box = SettingBox(program, setting.line);
+void RefuseUnfit(Program& program, const Setting& setting, const std::string& why) {
     Ask(program,
-        std::string(name) + " (line " + std::to_string(setting.line) + ") must be " +
-            KindOfNumber(setting.value) + "; \"" + Trim(box.text) +
-            "\" is not. Nothing was written: correct it, then press Update tavo.cfg "
-            "again.",
+        SettingName(setting) + why + ". Nothing was written: correct it, then press Update tavo.cfg again.",
         std::string(kConfigEditorCaption), Buttons::OK, Icon::Warning);
     Screen& editor = Editor(program);
     if (Control* again = editor.Find("Text1", kFirstSettingBox + setting.line)) {
@@ -204,6 +227,7 @@ void AddSettings(Screen& screen) {
             Control& box = screen.Add(ControlKind::TextBox, "Text1", kFirstSettingBox + setting.line);
             box.label = setting.label;
             box.parent = GroupKey(group);
+            box.refusesControlCharacters = setting.paste == Paste::Refused;
             if (setting.line == 11) box.toolTip = "Tmp File Read Interval: 100=0.1 secs";
         }
     }
@@ -263,7 +287,9 @@ void CruiseBoxLeft(Program& program) {
 }
 
 void UpdateConfiguration(Program& program) {
-    if (const Setting* unfit = FirstUnfitSetting(program)) return RefuseUnfit(program, *unfit);
+    BlankFreeText(program);
+    std::string why;
+    if (const Setting* unfit = FirstUnfitSetting(program, why)) return RefuseUnfit(program, *unfit, why);
     AppendConfigurationHistory(program);  // a failed copy was reported and the analyst chose to go on
     for (const Setting& setting : kSettings) {
         const std::string text = Trim(SettingBox(program, setting.line).text);

@@ -62,13 +62,8 @@ int RemarkRow(Program& program, RemarkFor target) {
 }
 
 std::string RemarkText(std::string_view typed) {
-    std::string text(typed);
-    for (char& c : text) {
-        // A line break would split the sample's line in every file; a comma would shift its fields.
-        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-        if (c == ',') c = ';';
-    }
-    return Trim(text);
+    // A line break would split the sample's line in every file; a comma would shift its fields.
+    return Trim(ReplaceAll(BlankControlCharacters(typed), ",", ";"));
 }
 
 void StoreRemark(Program& program) {

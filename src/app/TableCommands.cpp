@@ -15,7 +15,7 @@ bool TypeIntoTable(Program& program, const std::string& key) {
     } else if (key == "Space") {
         text += ' ';
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
-               static_cast<unsigned char>(key[0]) <= 127) {
+               static_cast<unsigned char>(key[0]) < 127) {
         text += key;
     } else {
         return false;

@@ -70,6 +70,26 @@ std::string Right(std::string_view text, std::size_t count) {
     return std::string(text.size() <= count ? text : text.substr(text.size() - count));
 }
 
+namespace {
+bool IsControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+}  // namespace
+
+bool HasControlCharacter(std::string_view text) {
+    for (char c : text)
+        if (IsControlCharacter(c)) return true;
+    return false;
+}
+
+std::string BlankControlCharacters(std::string_view text) {
+    std::string blanked(text);
+    for (char& c : blanked)
+        if (IsControlCharacter(c)) c = ' ';
+    return blanked;
+}
+
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
     if (from.empty()) return text;
     std::size_t pos = 0;

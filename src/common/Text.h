@@ -24,6 +24,11 @@ std::vector<std::string> SplitWords(std::string_view text);
 // The first count characters (all of them when shorter).
 std::string Left(std::string_view text, std::size_t count);
 std::string Right(std::string_view text, std::size_t count);
+// Control characters (line breaks, tabs, escapes, DEL) have no place in text bound for one line of a
+// file: it would split the line, shift its fields or reach a report as a raw byte.
+bool HasControlCharacter(std::string_view text);
+// Each control character becomes a blank.
+std::string BlankControlCharacters(std::string_view text);
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 
 }  // namespace tavo

@@ -1,10 +1,35 @@
 #include "model/Events.h"
 
+#include "common/Text.h"
+
 namespace tavo {
 namespace {
 
 bool IsBox(const Control& control) {
     return control.kind == ControlKind::TextBox || control.kind == ControlKind::ComboBox;
+}
+
+bool IsOneLineBox(const Control& control) {
+    return (control.kind == ControlKind::TextBox && !control.multiLine) ||
+           control.kind == ControlKind::ComboBox;
+}
+
+// The box as the analyst knows it: its label without the accelerator mark and colon, else its name.
+std::string BoxName(const Control& control) {
+    std::string name = ReplaceAll(control.label, "&", "");
+    while (!name.empty() && (name.back() == ':' || name.back() == '=' || name.back() == ' ')) name.pop_back();
+    name = Trim(name);
+    return name.empty() ? control.Key() : name;
+}
+
+void RefuseControlCharacters(Program& program, const Control& control) {
+    const std::string name = BoxName(control);
+    Ask(program,
+        name +
+            " takes one line of text: a line break or other control character cannot be part of it. It keeps "
+            "\"" +
+            control.text + "\".",
+        name, Buttons::OK, Icon::Warning);
 }
 
 void ChangeFocus(Program& program, Screen& screen, Control& control) {
@@ -86,7 +111,7 @@ void KeyPress(Program& program, Screen& screen, const std::string& key) {
                 if (!focused->text.empty()) focused->text.pop_back();
             } else if (key == "Space") {
                 focused->text += ' ';
-            } else if (key.size() == 1) {
+            } else if (key.size() == 1 && !HasControlCharacter(key)) {
                 if (focused->selectAll) focused->text.clear();
                 focused->text += key;
             } else {
@@ -103,7 +128,12 @@ void KeyPress(Program& program, Screen& screen, const std::string& key) {
 void TypeText(Program& program, Screen& screen, Control& control, const std::string& text) {
     const EventScope scope(program);
     if (!control.enabled) return;
-    control.text = text;
+    if (IsOneLineBox(control) && HasControlCharacter(text)) {
+        if (control.refusesControlCharacters) return RefuseControlCharacters(program, control);
+        control.text = BlankControlCharacters(text);
+    } else {
+        control.text = text;
+    }
     control.selectAll = false;
     if (screen.handlers.changed) screen.handlers.changed(program, control);
 }

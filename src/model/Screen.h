@@ -56,6 +56,9 @@ struct Control {
     bool checked = false;  // check boxes, options; for tab pages: the page shown
     bool readOnly = false;
     bool multiLine = false;
+    // A one-line box whose text names files or holds a number refuses a pasted control character;
+    // any other one-line box takes it as a blank.
+    bool refusesControlCharacters = false;
     bool bold = false;
     bool selectAll = false;  // the whole text is selected, ready for retyping
     int fontSize = 0;        // 0: the window's default

@@ -1,11 +1,14 @@
 #include "output/HtmlText.h"
 
+#include "common/Text.h"
+
 namespace tavo {
 
 std::string EscapeHtml(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
-    for (const char c : text) {
+    // A control byte (ESC, FF, ...) from a CTD or base file is no character of a page.
+    for (const char c : BlankControlCharacters(text)) {
         switch (c) {
             case '&':
                 escaped += "&amp;";

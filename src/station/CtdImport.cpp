@@ -17,9 +17,10 @@ std::string CastFileName(const Program& program, std::string_view extension) {
            std::string(extension);
 }
 
-// The text of line from the 0-based position from on, trimmed; "" past the end.
+// The text of line from the 0-based position from on, trimmed; "" past the end. A stray carriage
+// return or control byte of the CTD's file would split a line of the station file or tavo.cfg.
 std::string TextFrom(const std::string& line, std::size_t from) {
-    return from < line.size() ? Trim(line.substr(from)) : std::string();
+    return from < line.size() ? Trim(BlankControlCharacters(line.substr(from))) : std::string();
 }
 
 void ReadHeaderLine(Program& program, const std::string& line) {

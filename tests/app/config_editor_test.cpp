@@ -61,6 +61,48 @@ TEST_F(ConfigEditorTest, ATextInANumericSettingIsRefusedByNameAndNothingIsWritte
     EXPECT_EQ(FileLine(1).substr(0, 11), "Other Ship ");
 }
 
+// A pasted line break once went into tavo.cfg as a line of its own and shifted every later setting.
+TEST_F(ConfigEditorTest, APastedLineBreakNeverSplitsALineOfTavoCfg) {
+    TypeText(p, Editor(), Box(1), "Sea\r\nLark");
+    TypeText(p, Editor(), Box(2), "TQA\nPMV");
+    TypeText(p, Editor(), Box(3), "Q:\\quarn\r\n\\chl\\");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "Data Output Path");
+    EXPECT_EQ(Box(3).text, "Q:\\quarn\\2007\\0707\\chl\\") << "a path refuses it and keeps its text";
+    TypeText(p, Editor(), Box(29), "3-1\t");
+    EXPECT_EQ(Box(29).text, "3-1");
+    Press("cmdUpdate");
+    const auto lines = p.files.ReadLines(kConfigurationPath);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 41u);
+    EXPECT_EQ(FileLine(1).substr(0, 36), "Sea  Lark" + std::string(26, ' ') + "0");
+    EXPECT_EQ(FileLine(2).substr(0, 10), "TQA PMV   ");
+    EXPECT_EQ(ConfigValue(p.configuration, 3, 30), "Q:\\quarn\\2007\\0707\\chl\\");
+    EXPECT_EQ(ConfigValue(p.configuration, 29, 30), "3-1");
+}
+
+// A tab in a hand-edited line reaches the box as it stands: the update writes a blank for free text
+// and names a path or a name instead of writing it back.
+TEST_F(ConfigEditorTest, AControlCharacterFromAHandEditedLineIsBlankedOrRefusedAtTheUpdate) {
+    p.configuration.lines[23] = "ROS\tA" + std::string(29, ' ') + "23 - Cast Type";
+    p.configuration.lines[6] = "KAL\x1b" + std::string(31, ' ') + "06 - Fluorometer";
+    Press("cmdCancel");
+    OpenConfigEditor(p);
+    host.messages.clear();
+    Press("cmdUpdate");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(
+        host.messages[0].text.rfind("Fluorometer (line 6) holds a line break or other control character", 0),
+        0u)
+        << host.messages[0].text;
+    EXPECT_EQ(Editor().focus, Box(6).Key());
+    EXPECT_FALSE(t.home.Exists("tavo.1"));
+    TypeText(p, Editor(), Box(6), "KALDER");
+    Press("cmdUpdate");
+    EXPECT_EQ(FileLine(23).substr(0, 6), "ROS A ");
+    EXPECT_EQ(FileLine(6).substr(0, 7), "KALDER ");
+}
+
 TEST_F(ConfigEditorTest, TheBlankChoiceGoesBothWays) {
     EXPECT_TRUE(Editor().At("Option1", kCurrentBlank).checked);
     Click(p, Editor(), Editor().At("Option1", kAveBlank));

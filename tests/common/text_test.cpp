@@ -66,5 +66,26 @@ TEST(Text, TrimAndCutHelpers) {
     EXPECT_EQ(ReplaceAll("aaa", "a", "aa"), "aaaaaa");
 }
 
+TEST(Text, ControlCharactersAreFoundAndBlanked) {
+    const struct {
+        std::string text;
+        bool control;
+        std::string blanked;
+    } cases[] = {
+        {"Sea Lark", false, "Sea Lark"},
+        {"Sea\r\nLark", true, "Sea  Lark"},
+        {"TQA\nPMV", true, "TQA PMV"},
+        {"a\tb", true, "a b"},
+        {std::string("esc\x1b[2J form\x0c end\x7f"), true, "esc [2J form  end "},
+        {std::string("nul\0byte", 8), true, "nul byte"},
+        {"\xe9t\xe9 \x80 \xa0", false, "\xe9t\xe9 \x80 \xa0"},  // Windows-1252 letters and signs stay
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasControlCharacter(c.text), c.control) << c.blanked;
+        EXPECT_EQ(BlankControlCharacters(c.text), c.blanked);
+    }
+}
+
 }  // namespace
 }  // namespace tavo

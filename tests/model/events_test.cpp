@@ -60,5 +60,52 @@ TEST(Events, AHandlerThatRebuildsItsScreenKeepsTheControlItWasHanded) {
     }
 }
 
+int g_changes = 0;
+void CountChange(Program&, Control&) {
+    ++g_changes;
+}
+
+// A pasted line break or control byte never reaches text bound for one line of a file: a free-text
+// box takes it as blanks, a box whose text names files or holds a number refuses it by name.
+TEST(Events, ControlCharactersTypedIntoAOneLineBoxBecomeBlanksOrAreRefused) {
+    test::TestProgram t;
+    Screen& screen = t.program.screens.frmRemarks;
+    screen.Clear();
+    Control& ship = screen.Add(ControlKind::TextBox, "txtShip");
+    ship.label = "Ship:";
+    Control& initials = screen.Add(ControlKind::ComboBox, "Combo1");
+    Control& path = screen.Add(ControlKind::TextBox, "txtPath", -1, "Q:\\chl\\");
+    path.label = "Data Output Path:";
+    path.refusesControlCharacters = true;
+    Control& remarks = screen.Add(ControlKind::TextBox, "txtRemarks");
+    remarks.multiLine = true;
+    screen.handlers = ScreenHandlers{};
+    screen.handlers.changed = &CountChange;
+    g_changes = 0;
+
+    TypeText(t.program, screen, ship, "Sea\r\nLark");
+    TypeText(t.program, screen, initials, "TQA\x1b");
+    EXPECT_EQ(ship.text, "Sea  Lark");
+    EXPECT_EQ(initials.text, "TQA ");
+    EXPECT_EQ(g_changes, 2);
+    EXPECT_TRUE(t.host.messages.empty());
+
+    TypeText(t.program, screen, path, "Q:\\chl\r\n\\");
+    EXPECT_EQ(path.text, "Q:\\chl\\");
+    EXPECT_EQ(g_changes, 2) << "a refused text is no change";
+    ASSERT_EQ(t.host.messages.size(), 1u);
+    EXPECT_EQ(t.host.messages[0].title, "Data Output Path");
+    EXPECT_EQ(t.host.messages[0].text,
+              "Data Output Path takes one line of text: a line break or other control character cannot be "
+              "part of it. It keeps \"Q:\\chl\\\".");
+
+    TypeText(t.program, screen, remarks, "two\r\nlines");
+    EXPECT_EQ(remarks.text, "two\r\nlines") << "the remarks box keeps its lines until stored";
+
+    screen.SetFocus(ship);
+    KeyPress(t.program, screen, "\x0c");
+    EXPECT_EQ(ship.text, "Sea  Lark");
+}
+
 }  // namespace
 }  // namespace tavo

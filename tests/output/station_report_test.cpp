@@ -64,6 +64,15 @@ TEST_F(StationReportTest, HtmlReportShowsMarkupInItsTextsAsText) {
               "    Ship: R/V &lt;Lark&gt;                   Station: &lt;i&gt;93.3 &amp; 70&lt;/i&gt;</B>");
 }
 
+// A station name read from a CTD or base file may carry control bytes: the page gets blanks.
+TEST_F(StationReportTest, HtmlReportShowsControlBytesAsBlanks) {
+    StaInfo(program, 1).text =
+        "93.3\x1b[2J\x0c"
+        "70";
+    EXPECT_EQ(Header(ReportTarget::Html)[6],
+              "    Ship: Sea Lark                          Station: 93.3 [2J 70</B>");
+}
+
 TEST_F(StationReportTest, HeaderLinesKeepLongPartsWhole) {
     struct Case {
         const char* what;
