@@ -36,7 +36,9 @@ void StartReading(Program& program, std::string_view step, bool keepRing = false
     RunReadingLoop(program);
 }
 
+// Also the way into a run after a reload: the blank is read, and saved, as a blank.
 void StartBeginBlank(Program& program) {
+    program.run.RunMode = std::string(kModeBlank);
     ResetReadings(program);
     program.run.ChartColour = kGreen;
     ModeOption(program, 0).text = std::string(kOptionBeginBlank);

@@ -1,6 +1,9 @@
 #include "app/RecalcDialog.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "common/NumberOf.h"
 #include "common/Text.h"
@@ -43,6 +46,32 @@ bool HoldsNumber(Program& program, int box, std::string_view what) {
         "\"" + text + "\" is not a " + std::string(what) + ".  Enter a number or leave the box empty.",
         std::string(kRecalcCaption), Buttons::OK, Icon::Warning);
     return false;
+}
+
+// The vials on the bench are the ones the run load numbered: a reload keeps their numbers and
+// leaves the counter where that load left it.
+struct RunLoadVials {
+    std::vector<std::string> numbers;  // V# of rows 1..SampleCount
+    short counter = 0;
+};
+
+RunLoadVials VialsOfRunLoad(Program& program) {
+    StationState& station = program.station;
+    RunLoadVials vials{{}, station.VialCounter};
+    for (int row = 1; row <= std::min<int>(station.SampleCount, kMaxSamples); ++row)
+        vials.numbers.push_back(station.table.Cell(row, kColVial));
+    // The fresh load numbers on from the counter: from the first vial of the run load.
+    if (!vials.numbers.empty() && !vials.numbers.front().empty())
+        station.VialCounter = static_cast<short>(std::max(0L, WholeNumberOf(vials.numbers.front()) - 1));
+    return vials;
+}
+
+void KeepRunLoadVials(Program& program, const RunLoadVials& vials) {
+    StationState& station = program.station;
+    const int rows = std::min<int>(station.SampleCount, kMaxSamples);
+    for (int row = 1; row <= rows && row <= static_cast<int>(vials.numbers.size()); ++row)
+        WriteCell(program, row, kColVial, vials.numbers[static_cast<std::size_t>(row - 1)]);
+    if (rows <= static_cast<int>(vials.numbers.size())) station.VialCounter = vials.counter;
 }
 
 }  // namespace
@@ -112,7 +141,11 @@ void ReloadBaseFileClicked(Program& program) {
     StationState& station = program.station;
     station.BaseFilePath = program.shared.DataPath + "chl" + station.ProcNumber + "Base";
     CloseRecalcDialog(program);
-    LoadStation(program, station.BaseFilePath);
+    const RunLoadVials vials = VialsOfRunLoad(program);
+    const std::string copy = station.BaseFilePath;
+    // Another file picked at the not-found question is another station: numbered as any load.
+    if (LoadStation(program, station.BaseFilePath) && station.BaseFilePath == copy)
+        KeepRunLoadVials(program, vials);
     program.host.RaiseWindow(program.screens.frmAquire.name);
 }
 
