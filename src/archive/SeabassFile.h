@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveSettings.h"
+#include "cruisedb/CruiseSample.h"
+
+namespace tavo {
+
+// The SeaBASS pigment file of a cruise: one data line per sample, comma-delimited, missing values
+// -9999, missing header values NA, no white space in any value.
+struct SeabassFile {
+    std::string name;                     // "0707SL_pigments.sb"
+    std::vector<std::string> lines;       // "/begin_header" to the last data line
+    std::vector<std::string> naSettings;  // the keys of archive.cfg still written NA
+};
+
+// Fields and units of the data lines, one entry each, in order.
+inline constexpr const char* kSeabassFields = "station,bottle,date,time,lat,lon,depth,CHL,PHAEO,quality";
+inline constexpr const char* kSeabassUnits =
+    "none,none,yyyymmdd,hh:mm:ss,degrees,degrees,m,mg/m^3,mg/m^3,none";
+inline constexpr const char* kSeabassMissing = "-9999";
+
+// The quality codes of the data lines: the program's QC flag makes a sample questionable.
+inline constexpr int kSeabassAcceptable = 2;
+inline constexpr int kSeabassQuestionable = 3;
+
+SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const std::string& cruise,
+                               const ArchiveSettings& settings);
+
+// A header value: plain ASCII, white space runs as "_", several comma-separated values joined by
+// commas without blanks; NA when nothing is left.
+std::string SeabassHeaderValue(const std::string& text);
+
+}  // namespace tavo
