@@ -27,12 +27,14 @@ void StripChart::SetPictureBox(DrawingSurface* pctBox) {
 void StripChart::AddPoint(float sngPoint) {
     m_data.values[static_cast<std::size_t>(m_data.next)] = sngPoint;
     m_data.next = static_cast<short>((m_data.next + 1) % kSlots);
+    m_data.changes.Bump();
     RedrawChart();
 }
 
 void StripChart::Reset() {
     m_data.values.fill(0.0f);
     m_data.next = 0;
+    m_data.changes.Bump();
     RedrawChart();
 }
 
@@ -47,6 +49,8 @@ void StripChart::RedrawChart() {
         box->Line(x, 0, x, value, m_colour);
         x += kBarStep;
     }
+    m_data.drawnColour = m_colour;
+    box->EndRedraw();
 }
 
 void StripChart::DrawChartFrame() {
@@ -63,6 +67,7 @@ void StripChart::DrawChartFrame() {
     box->Print(-2 * box->TextWidth("0.0"), 0.5 * box->TextHeight("0.0"), "Min");
     box->Line(0, 1, -kTickLength, 1, kBlack);
     box->Print(-2 * box->TextWidth("1.0"), 1 + 0.5 * box->TextHeight("1.0"), "Max");
+    box->EndRedraw();
     box->KeepAsBackground();
     box->SetAutoRedraw(false);
 }

@@ -18,6 +18,8 @@ public:
     void AddPoint(float sngPoint);
     void SetPictureBox(DrawingSurface* pctBox);  // the PictureBox property
     void Repaint() { RedrawChart(); }            // repaint event of the picture box
+    // The bars on the picture box are in another colour than the step's: a step changed since.
+    bool Recoloured() const { return m_data.pictureBox && !(m_data.drawnColour == m_colour); }
     // An empty chart again, as when it was made: all bars 0, the next one at the left end.
     void Reset();
 

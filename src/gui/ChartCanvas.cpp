@@ -1,5 +1,6 @@
 #include "gui/ChartCanvas.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "acquisition/StripChart.h"
@@ -26,16 +27,16 @@ void ChartCanvas::resizeEvent(QResizeEvent*) {
     if (m_surface.Resize(size())) HandToChart();
 }
 
-void ChartCanvas::paintEvent(QPaintEvent*) {
-    if (m_surface.Resize(size())) HandToChart();
-    m_surface.SetPainting(true);
-    m_surface.TakeCleared();
-    ChartOf(m_program).Repaint();
-    // A chart that draws nothing has not been handed this picture box yet.
-    if (!m_surface.TakeCleared()) HandToChart();
-    m_surface.SetPainting(false);
+// The chart draws into the picture when a reading comes; a paint shows that picture. Only a
+// picture box the chart does not draw on yet, or bars of a step left since, are drawn here.
+void ChartCanvas::paintEvent(QPaintEvent* event) {
+    StripChart chart = ChartOf(m_program);
+    if (m_surface.Resize(size()) || m_program.chart.pictureBox != &m_surface)
+        HandToChart();
+    else if (chart.Recoloured())
+        chart.Repaint();
     QPainter painter(this);
-    painter.drawImage(0, 0, m_surface.Image());
+    painter.drawImage(event->rect(), m_surface.Image(), event->rect());
 }
 
 }  // namespace tavo

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 #include "gui/QtText.h"
 
@@ -16,6 +17,7 @@ void QtDrawingSurface::Show(QWidget* widget) {
 bool QtDrawingSurface::Resize(const QSize& size) {
     const QSize wanted = size.expandedTo(QSize(1, 1));
     if (wanted == m_image.size() && !m_picture.isNull()) return false;
+    EndPainter();
     m_image = QImage(wanted, QImage::Format_RGB32);
     m_image.fill(m_background);
     m_picture = QImage();  // the kept frame belongs to the old size; the chart draws it again
@@ -23,13 +25,8 @@ bool QtDrawingSurface::Resize(const QSize& size) {
     return true;
 }
 
-bool QtDrawingSurface::TakeCleared() {
-    const bool cleared = m_cleared;
-    m_cleared = false;
-    return cleared;
-}
-
 void QtDrawingSurface::SetBackground(const Rgb& colour) {
+    EndPainter();
     m_background = ToQColor(colour);
     m_image.fill(m_background);
     Changed();
@@ -50,22 +47,40 @@ QPointF QtDrawingSurface::ToPixels(double x, double y) const {
 }
 
 void QtDrawingSurface::Clear() {
+    EndPainter();
     if (m_picture.isNull())
         m_image.fill(m_background);
+    else if (m_picture.size() == m_image.size() && m_picture.format() == m_image.format())
+        // Into the pixels there: a redraw allocates no new image.
+        std::memcpy(m_image.bits(), m_picture.constBits(), static_cast<std::size_t>(m_image.sizeInBytes()));
     else
         m_image = m_picture.copy();
-    m_cleared = true;
-    Changed();
+    ++m_clears;
+}
+
+QPainter& QtDrawingSurface::LinePainter(const QColor& colour) {
+    if (!m_painter) m_painter = std::make_unique<QPainter>(&m_image);
+    const QPen& pen = m_painter->pen();
+    if (pen.color() != colour || pen.width() != m_lineWidth || pen.capStyle() != Qt::FlatCap)
+        m_painter->setPen(QPen(colour, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
+    return *m_painter;
+}
+
+void QtDrawingSurface::EndPainter() {
+    m_painter.reset();
 }
 
 void QtDrawingSurface::Line(double x1, double y1, double x2, double y2, const Rgb& colour) {
-    QPainter painter(&m_image);
-    painter.setPen(QPen(ToQColor(colour), m_lineWidth, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+    LinePainter(ToQColor(colour)).drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+}
+
+void QtDrawingSurface::EndRedraw() {
+    EndPainter();
     Changed();
 }
 
 void QtDrawingSurface::Rectangle(double x1, double y1, double x2, double y2, const Rgb& colour) {
+    EndPainter();
     QPainter painter(&m_image);
     painter.setPen(QPen(ToQColor(colour), m_lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
@@ -91,6 +106,7 @@ double QtDrawingSurface::TextHeight(const std::string&) {
 }
 
 void QtDrawingSurface::Print(double x, double y, const std::string& text) {
+    EndPainter();
     QPainter painter(&m_image);
     painter.setFont(Font());
     painter.setPen(Qt::black);
@@ -100,11 +116,12 @@ void QtDrawingSurface::Print(double x, double y, const std::string& text) {
 }
 
 void QtDrawingSurface::KeepAsBackground() {
+    EndPainter();
     m_picture = m_image.copy();
 }
 
 void QtDrawingSurface::Changed() {
-    if (m_widget && !m_painting) m_widget->update();
+    if (m_widget) m_widget->update();
 }
 
 }  // namespace tavo

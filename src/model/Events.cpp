@@ -58,6 +58,7 @@ private:
 
 void Click(Program& program, Screen& screen, Control& control) {
     const EventScope scope(program);
+    screen.Touch(control);  // a handler of it may change it
     if (!control.enabled || !control.visible) return;
     if (control.kind == ControlKind::Option) SelectOption(screen, control);
     if (control.kind == ControlKind::CheckBox) control.checked = !control.checked;
@@ -66,14 +67,19 @@ void Click(Program& program, Screen& screen, Control& control) {
         ChangeFocus(program, screen, control);
     if (control.kind == ControlKind::TabPage) {
         for (Control& page : screen.controls)
-            if (page.kind == ControlKind::TabPage && page.parent == control.parent) page.checked = false;
+            if (page.kind == ControlKind::TabPage && page.parent == control.parent && page.checked) {
+                page.checked = false;
+                screen.Touch(page);
+            }
         control.checked = true;
+        screen.Touch(control);
     }
     if (screen.handlers.click) screen.handlers.click(program, control);
 }
 
 void DblClick(Program& program, Screen& screen, Control& control) {
     const EventScope scope(program);
+    screen.Touch(control);  // a handler of it may change it
     if (!control.enabled || !control.visible) return;
     if (control.kind == ControlKind::Option) SelectOption(screen, control);
     if (screen.handlers.dblClick) screen.handlers.dblClick(program, control);
@@ -127,6 +133,7 @@ void KeyPress(Program& program, Screen& screen, const std::string& key) {
 
 void TypeText(Program& program, Screen& screen, Control& control, const std::string& text) {
     const EventScope scope(program);
+    screen.Touch(control);  // a handler of it may change it
     if (!control.enabled) return;
     if (IsOneLineBox(control) && HasControlCharacter(text)) {
         if (control.refusesControlCharacters) return RefuseControlCharacters(program, control);
@@ -140,6 +147,7 @@ void TypeText(Program& program, Screen& screen, Control& control, const std::str
 
 void EnterControl(Program& program, Screen& screen, Control& control) {
     const EventScope scope(program);
+    screen.Touch(control);  // a handler of it may change it
     if (!control.enabled) return;
     ChangeFocus(program, screen, control);
     if (screen.handlers.enter) screen.handlers.enter(program, control);
@@ -147,6 +155,7 @@ void EnterControl(Program& program, Screen& screen, Control& control) {
 
 void LeaveControl(Program& program, Screen& screen, Control& control) {
     const EventScope scope(program);
+    screen.Touch(control);  // a handler of it may change it
     if (screen.focus == control.Key()) screen.focus.clear();
     if (screen.handlers.leave) screen.handlers.leave(program, control);
 }

@@ -62,7 +62,28 @@ void AddControl(Stamp& s, const Control& c) {
     s.Add(c.parent);
 }
 
-void AddScreen(Stamp& s, const Screen& screen) {
+// A part's stamp as it was last taken, when nothing has been handed out for writing since.
+// Only a stamp taken at rest keeps what it took: one taken while a handler or a pass runs may fall
+// between the access that counted a change and the write itself.
+template <class Take>
+std::uint64_t Kept(const ChangeCount& changes, bool keep, const Take& take) {
+    if (keep && changes.stamped && changes.stampedAt == changes.count) return changes.stamp;
+    const std::uint64_t value = take();
+    if (keep) {
+        changes.stamp = value;
+        changes.stampedAt = changes.count;
+        changes.stamped = true;
+    }
+    return value;
+}
+
+std::uint64_t ControlStamp(const Control& control) {
+    Stamp s;
+    AddControl(s, control);
+    return s.Value();
+}
+
+void AddScreen(Stamp& s, const Screen& screen, bool keep) {
     s.Add(screen.name);
     s.Add(screen.caption);
     s.Add(static_cast<long long>(screen.loaded | screen.visible << 1 | screen.modal << 2 |
@@ -71,8 +92,14 @@ void AddScreen(Stamp& s, const Screen& screen) {
     s.Add(screen.focus);
     s.Add(screen.defaultButton);
     s.Add(screen.cancelButton);
-    s.Add(static_cast<long long>(screen.controls.size()));
-    for (const Control& control : screen.controls) AddControl(s, control);
+    const std::uint64_t controls = Kept(screen.changes, keep, [&] {
+        Stamp c;
+        c.Add(static_cast<long long>(screen.controls.size()));
+        for (const Control& control : screen.controls)
+            c.Add(static_cast<long long>(Kept(control.changes, keep, [&] { return ControlStamp(control); })));
+        return c.Value();
+    });
+    s.Add(static_cast<long long>(controls));
 }
 
 // Most cells are empty: only the others go in, each with its place.
@@ -89,9 +116,12 @@ void AddCells(Stamp& s, const Rows& rows) {
         }
 }
 
+void AddShownTable(Stamp& s, const StationTable& table) {
+    AddCells(s, table.cells);
+    s.Add(static_cast<long long>(table.currentRow) << 8 | table.currentColumn);
+}
+
 void AddShownStation(Stamp& s, const StationState& station) {
-    AddCells(s, station.table.cells);
-    s.Add(static_cast<long long>(station.table.currentRow) << 8 | station.table.currentColumn);
     s.Add(static_cast<long long>(station.CurrentRow) << 32 |
           static_cast<long long>(station.SampleCount) << 16 | station.VialCounter);
     s.Add(station.ProcNumber);
@@ -129,14 +159,29 @@ void AddRun(Stamp& s, const RunState& run) {
 }  // namespace
 
 ModelStamp StampOf(const Program& program) {
+    const bool keep = program.eventDepth == 0 && program.modalDepth == 0 && !program.reader.passRunning;
     Stamp s;
-    for (const Screen* screen : program.screens.All()) AddScreen(s, *screen);
-    AddShownStation(s, program.station);
-    for (const float bar : program.chart.values) s.Add(bar);
-    s.Add(static_cast<long long>(program.chart.next));
+    for (const Screen* screen : program.screens.All()) AddScreen(s, *screen, keep);
+    const StationState& station = program.station;
+    s.Add(static_cast<long long>(Kept(station.table.changes, keep, [&] {
+        Stamp t;
+        AddShownTable(t, station.table);
+        return t.Value();
+    })));
+    AddShownStation(s, station);
+    s.Add(static_cast<long long>(Kept(program.chart.changes, keep, [&] {
+        Stamp c;
+        for (const float bar : program.chart.values) c.Add(bar);
+        c.Add(static_cast<long long>(program.chart.next));
+        return c.Value();
+    })));
     ModelStamp stamp;
     stamp.shown = s.Value();
-    AddCells(s, program.station.records.fields);
+    s.Add(static_cast<long long>(Kept(station.records.changes, keep, [&] {
+        Stamp r;
+        AddCells(r, station.records.fields);
+        return r.Value();
+    })));
     AddReader(s, program.reader);
     AddRun(s, program.run);
     s.Add(program.asked);

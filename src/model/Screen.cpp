@@ -22,8 +22,10 @@ std::string Control::Key() const {
 
 Control& Screen::Add(Control control) {
     const std::string key = control.Key();
+    control.changes.stamped = false;  // a copy may have been written since its stamp
     controls.push_back(std::move(control));
     m_index[key] = controls.size() - 1;
+    changes.Bump();
     return controls.back();
 }
 
@@ -38,7 +40,10 @@ Control& Screen::Add(ControlKind kind, std::string name, int index, std::string 
 
 Control* Screen::Find(std::string_view name, int index) {
     const auto found = m_index.find(KeyOf(name, index));
-    return found == m_index.end() ? nullptr : &controls[found->second];
+    if (found == m_index.end()) return nullptr;
+    Control& control = controls[found->second];
+    Touch(control);
+    return &control;
 }
 
 const Control* Screen::Find(std::string_view name, int index) const {
@@ -54,25 +59,35 @@ Control& Screen::At(std::string_view name, int index) {
 }
 
 const Control& Screen::At(std::string_view name, int index) const {
-    return const_cast<Screen*>(this)->At(name, index);
+    if (const Control* control = Find(name, index)) return *control;
+    std::fprintf(stderr, "tavo: the screen %s has no control %s\n", this->name.c_str(),
+                 KeyOf(name, index).c_str());
+    std::abort();
 }
 
 Control* Screen::FindByText(std::string_view text) {
     const std::string wanted = Trim(text);
+    Control* found = nullptr;
     for (Control& control : controls)
         if (control.kind != ControlKind::Label && control.kind != ControlKind::TextBox &&
-            control.kind != ControlKind::ComboBox && Trim(control.text) == wanted)
-            return &control;
+            control.kind != ControlKind::ComboBox && Trim(control.text) == wanted) {
+            found = &control;
+            break;
+        }
     for (Control& control : controls)
-        if (!control.label.empty() && Trim(control.label) == wanted) return &control;
+        if (!found && !control.label.empty() && Trim(control.label) == wanted) found = &control;
     for (Control& control : controls)
-        if (control.kind == ControlKind::Label && Trim(control.text) == wanted) return &control;
-    return nullptr;
+        if (!found && control.kind == ControlKind::Label && Trim(control.text) == wanted) found = &control;
+    if (found) Touch(*found);
+    return found;
 }
 
 Control* Screen::Focused() {
     const auto found = m_index.find(focus);
-    return found == m_index.end() ? nullptr : &controls[found->second];
+    if (found == m_index.end()) return nullptr;
+    Control& control = controls[found->second];
+    Touch(control);
+    return &control;
 }
 
 void Screen::Clear() {
@@ -80,13 +95,18 @@ void Screen::Clear() {
     controls.clear();
     m_index.clear();
     focus.clear();
+    changes.Bump();
 }
 
 void SelectOption(Screen& screen, Control& option) {
     for (Control& other : screen.controls)
-        if (other.kind == ControlKind::Option && other.name == option.name && other.parent == option.parent)
+        if (other.kind == ControlKind::Option && other.name == option.name && other.parent == option.parent &&
+            other.checked) {
             other.checked = false;
+            screen.Touch(other);
+        }
     option.checked = true;
+    screen.Touch(option);
 }
 
 }  // namespace tavo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -42,7 +43,22 @@ struct Geometry {
     friend bool operator==(const Geometry&, const Geometry&) = default;
 };
 
+// How often a part of the models was handed out for writing, and the stamp of its contents
+// when it was last taken (see model/ModelStamp.h). Equal counts: the part is as it was then.
+// No part of what is shown: any two compare equal.
+struct ChangeCount {
+    std::uint64_t count = 0;
+    mutable std::uint64_t stampedAt = 0;  // count when stamp was taken
+    mutable std::uint64_t stamp = 0;
+    mutable bool stamped = false;
+
+    void Bump() { ++count; }
+    friend bool operator==(const ChangeCount&, const ChangeCount&) { return true; }
+};
+
 // One control of a screen as plain data; the windows draw it, the scenario runner reads it.
+// Its fields are written through the screen's accessors, which count the change (`changes`);
+// code that writes controls found another way bumps them itself.
 struct Control {
     std::string name;
     int index = -1;  // -1: not part of a control array
@@ -69,6 +85,7 @@ struct Control {
     std::vector<std::string> items;  // drop-down list entries
     std::string parent;              // name of the frame or tab page it sits in ("" for the window)
     Geometry geometry;
+    ChangeCount changes;
 
     std::string Key() const;  // "Name" or "Name(i)"
     friend bool operator==(const Control&, const Control&) = default;
@@ -85,7 +102,8 @@ struct ScreenHandlers {
     void (*leave)(Program&, Control&) = nullptr;    // a box loses the focus
 };
 
-// A window as data: its controls and the handlers of its events.
+// A window as data: its controls and the handlers of its events. Every accessor that hands out a
+// control for writing counts a change of it and of the screen.
 struct Screen {
     std::string name;
     std::string caption;
@@ -100,7 +118,8 @@ struct Screen {
     std::string defaultButton;  // pressed by Enter
     std::string cancelButton;   // pressed by Escape
     ScreenHandlers handlers;
-    std::deque<Control> controls;  // stable addresses
+    std::deque<Control> controls;  // stable addresses; write through the accessors
+    ChangeCount changes;           // of any control (the screen's own fields are stamped always)
 
     Control& Add(Control control);
     // The common case: a control of a kind, name, index and text; the rest is set on the result.
@@ -114,6 +133,11 @@ struct Screen {
     Control* FindByText(std::string_view text);
     Control* Focused();
     void SetFocus(const Control& control) { focus = control.Key(); }
+    // A control written without an accessor (a loop over `controls`).
+    void Touch(Control& control) {
+        control.changes.Bump();
+        changes.Bump();
+    }
     // Empties the screen for a rebuild. The controls dropped stay in memory until
     // ReleaseDropped, so a handler that rebuilds its own screen never holds a dangling control
     // (the events call it once the outermost handler has returned).

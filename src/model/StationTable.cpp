@@ -19,6 +19,7 @@ const std::string& StationTable::Cell(int row, int column) const {
 bool StationTable::SetCell(int row, int column, std::string_view text) {
     if (!InRange(row, kTableRows) || !InRange(column, kTableColumns)) return false;
     cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = std::string(text);
+    changes.Bump();
     return true;
 }
 
@@ -26,6 +27,7 @@ bool StationTable::SetCurrentCell(int row, int column) {
     if (!InRange(row, kTableRows) || !InRange(column, kTableColumns)) return false;
     currentRow = row;
     currentColumn = column;
+    changes.Bump();
     return true;
 }
 
@@ -37,12 +39,14 @@ const std::string& StationRecords::Field(int row, int field) const {
 bool StationRecords::SetField(int row, int field, std::string_view text) {
     if (!InRange(row, kRecordRows) || !InRange(field, kRecordFields)) return false;
     fields[static_cast<std::size_t>(row)][static_cast<std::size_t>(field)] = std::string(text);
+    changes.Bump();
     return true;
 }
 
 void StationRecords::Clear() {
     for (auto& row : fields)
         for (auto& field : row) field.clear();
+    changes.Bump();
 }
 
 }  // namespace tavo

@@ -23,6 +23,7 @@ public:
     virtual double TextHeight(const std::string& text) = 0;               // in user units, as a magnitude
     virtual void Print(double x, double y, const std::string& text) = 0;  // top-left at (x, y)
     virtual void KeepAsBackground() = 0;  // what is drawn so far becomes the picture Clear restores
+    virtual void EndRedraw() {}           // the picture is whole: the window may show it
 };
 
 // The strip chart's bars: the last 101 readings, oldest at `next`, and the picture box it draws on.
@@ -31,6 +32,8 @@ struct StripChartData {
     std::array<float, kSlots> values{};
     short next = 0;
     DrawingSurface* pictureBox = nullptr;
+    Rgb drawnColour;      // the colour of the bars on the picture box now
+    ChangeCount changes;  // of the bars, counted by the chart
 };
 
 }  // namespace tavo

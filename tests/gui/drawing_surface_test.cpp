@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "acquisition/StripChart.h"
 #include "gui/QtDrawingSurface.h"
 
 namespace tavo {
@@ -42,8 +43,7 @@ TEST_F(Surface, ClearBringsBackTheKeptFrame) {
     m_surface.Clear();
     EXPECT_EQ(At(70, 50), Qt::white);
     EXPECT_EQ(At(20, 50), Qt::black) << "the frame's left edge";
-    EXPECT_TRUE(m_surface.TakeCleared());
-    EXPECT_FALSE(m_surface.TakeCleared());
+    EXPECT_EQ(m_surface.Clears(), 1);
 }
 
 TEST_F(Surface, TextMetricsAreInUserUnits) {
@@ -61,6 +61,48 @@ TEST_F(Surface, ANewSizeDropsTheKeptPicture) {
     EXPECT_FALSE(m_surface.Resize(QSize(140, 140)));
     EXPECT_TRUE(m_surface.Resize(QSize(200, 100)));
     EXPECT_EQ(m_surface.Image().size(), QSize(200, 100));
+}
+
+// The bars of a redraw share one painter; each bar with a painter of its own, as the chart drew
+// them before, must give the same picture, pixel for pixel.
+TEST(StripChartPicture, OnePainterPerRedrawDrawsWhatAPainterPerBarDrew) {
+    const Rgb colours[] = {{255, 0, 255}, {255, 0, 0}, {0, 0, 255}, {0, 255, 0}};
+    for (const QSize size : {QSize(340, 160), QSize(257, 133), QSize(101, 61)}) {
+        QtDrawingSurface drawn;
+        drawn.Resize(size);
+        StripChartData data;
+        Rgb colour = colours[0];
+        StripChart chart(data, colour);
+        chart.SetPictureBox(&drawn);
+
+        QtDrawingSurface reference;
+        reference.Resize(size);
+        StripChartData referenceData;
+        StripChart(referenceData, colour).SetPictureBox(&reference);
+
+        for (int i = 0; i < 130; ++i) {
+            // Off-scale readings, nothing, negative ones and ordinary ones, in the steps' colours.
+            const float value = i % 17 == 0   ? 1.5f
+                                : i % 11 == 0 ? -0.3f
+                                : i % 7 == 0  ? 0.0f
+                                              : 0.05f + 0.0071f * i;
+            colour = colours[(i / 25) % 4];
+            chart.AddPoint(value);
+
+            reference.Clear();
+            reference.SetLineWidth(3);
+            double x = 0;
+            for (int slot = 0; slot < StripChart::kSlots; ++slot) {
+                const float bar =
+                    chart.Values()[static_cast<std::size_t>((chart.NextSlot() + slot) % StripChart::kSlots)];
+                reference.Line(x, 0, x, bar, colour);
+                reference.EndRedraw();  // its own painter for every bar
+                x += 1.0 / 100;
+            }
+            ASSERT_EQ(drawn.Image(), reference.Image())
+                << "size " << size.width() << "x" << size.height() << " after reading " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "acquisition/StripChart.h"
+#include "gui/GuiHost.h"
 #include "gui/QtText.h"
 #include "model/Program.h"
 #include "support/GuiFixture.h"
@@ -59,6 +60,19 @@ TEST_F(StripChartCanvas, ARepaintShowsTheBarsInTheCurrentStepColour) {
     const std::vector<int> red = ColumnsAt(0.5, QColor(255, 0, 0));
     ASSERT_FALSE(red.empty());
     EXPECT_NEAR(red.front(), PixelOf(0.61), 3) << "40 bars of the 101, the newest at the right";
+}
+
+TEST_F(StripChartCanvas, EachReadingIsDrawnOnceAndAPaintOnlyShowsIt) {
+    State().run.ChartColour = kGreen;
+    QtDrawingSurface& surface = m_session->Host().ChartSurface();
+    for (int i = 0; i < 3; ++i) {
+        const long before = surface.Clears();
+        ChartOf(State()).AddPoint(0.5f);
+        m_canvas->repaint();
+        QTest::qWait(5);
+        EXPECT_EQ(surface.Clears() - before, 1) << "reading " << i << ": drawn once, painted as drawn";
+    }
+    EXPECT_FALSE(ColumnsAt(0.4, QColor(0, 255, 0)).empty());
 }
 
 TEST_F(StripChartCanvas, AFrameDrawnAgainForANewSizeStaysThin) {

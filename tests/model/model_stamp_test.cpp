@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/AquireScreen.h"
@@ -58,7 +59,13 @@ TEST_F(ModelStampTest, EveryChangeTheWindowsOrAPassCouldActOnChangesIt) {
         {"waiting for Ra", false, [](Program& p) { p.run.AwaitingRa = true; }},
         {"paused", false, [](Program& p) { p.run.paused = true; }},
         {"the log stamp", false, [](Program& p) { p.run.LogStamp = "7/10/2007 8:00:01 AM"; }},
-        {"a chart bar", true, [](Program& p) { p.chart.values[5] = 0.25f; }},
+        {"a chart bar", true,
+         [](Program& p) {
+             p.chart.values[5] = 0.25f;  // as the chart adds a bar
+             p.chart.changes.Bump();
+         }},
+        {"an option selected", true,
+         [](Program& p) { SelectOption(p.screens.frmAquire, p.screens.frmAquire.At("Option1", 1)); }},
         {"a question asked", false,
          [](Program& p) { Ask(p, "Sure? Y/N", "Sure", Buttons::YesNo, Icon::None); }},
         {"the end", false, [](Program& p) { p.ended = true; }},
@@ -82,6 +89,37 @@ TEST_F(ModelStampTest, WritingWhatIsThereAlreadyKeepsIt) {
     m_program.screens.frmAquire.At("txtStats", 0).text = m_program.screens.frmAquire.At("txtStats", 0).text;
     m_program.station.table.SetCell(1, kColVial, m_program.station.table.Cell(1, kColVial));
     EXPECT_EQ(StampOf(m_program), before);
+}
+
+// The stamps keep each part's stamp until an accessor hands the part out for writing again. A
+// handler may hold a control across a stamp taken while it runs (a repaint during the pause
+// after a saved reading): that stamp keeps nothing, so its write is seen all the same.
+TEST_F(ModelStampTest, AWriteThroughAControlHeldAcrossAStampInAHandlerIsSeen) {
+    const ModelStamp before = StampOf(m_program);
+    ++m_program.eventDepth;
+    Control& box = m_program.screens.frmAquire.At("txtReading");
+    EXPECT_EQ(StampOf(m_program), before) << "accessed, not written";
+    box.text = "0.912";
+    --m_program.eventDepth;
+    const ModelStamp after = StampOf(m_program);
+    EXPECT_NE(after.shown, before.shown);
+    EXPECT_EQ(StampOf(m_program), after) << "kept";
+    m_program.screens.frmAquire.At("txtReading").text = "0.913";
+    EXPECT_NE(StampOf(m_program).shown, after.shown) << "written again";
+}
+
+TEST_F(ModelStampTest, ACopiedScreenOrControlBringsItsOwnStamp) {
+    const ModelStamp before = StampOf(m_program);
+    Control copy = std::as_const(m_program.screens.frmAquire).At("txtReading");
+    copy.text = "0.5";
+    copy.name = "txtCopy";
+    m_program.screens.frmAquire.Add(copy);
+    EXPECT_NE(StampOf(m_program).shown, before.shown);
+    Program other{m_host, TextFiles(PathMapper("/nonexistent", "/nonexistent/drives"))};
+    other.station.SampleCount = 12;
+    EXPECT_NE(StampOf(other), StampOf(m_program));
+    other.screens.frmAquire = m_program.screens.frmAquire;
+    EXPECT_EQ(StampOf(other), StampOf(m_program));
 }
 
 }  // namespace
