@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/AcquisitionScreen.h"
+#include "app/EditorSettings.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
 #include "model/Configuration.h"
@@ -14,58 +15,8 @@ namespace {
 constexpr int kEditorWidth = 34;  // characters of a line the editor shows and replaces
 constexpr std::string_view kAveMark = "AVE";
 
-// What a setting's readers make of it: numeric settings refuse a text that is no number.
-enum class Value { Text, Decimal, Whole, Decimals };
-
-// A pasted control character: free text takes it as a blank; names of files, paths, the port's
-// settings and numbers refuse it, since a blank would change what they name.
-enum class Paste { Refused, Blanked };
-
-struct Setting {
-    int line;
-    const char* label;
-    int group;
-    Value value;
-    Paste paste = Paste::Refused;
-};
-
 constexpr std::array<const char*, 4> kGroups = {"Cruise Settings", "Fluorometer Settings", "Sample Settings",
                                                 "Station Settings"};
-
-constexpr std::array<Setting, 32> kSettings = {{
-    {0, "Cruise:", 0, Value::Text},
-    {1, "Ship:", 0, Value::Text, Paste::Blanked},
-    {2, "Operators:", 0, Value::Text, Paste::Blanked},
-    {3, "Data Output Path:", 0, Value::Text},
-    {4, "CTD .mrk Path:", 0, Value::Text},
-    {5, "Backup Dir Path:", 0, Value::Text},
-    {6, "Fluorometer", 1, Value::Text},
-    {7, "Machine Factor:", 1, Value::Decimal},
-    {8, "Acid Ratio:", 1, Value::Decimal},
-    {9, "Comm port:", 1, Value::Whole},
-    {10, "Port Settings:", 1, Value::Text},
-    {11, "Tmp File Read Interval", 1, Value::Whole},
-    {12, "Minimum # of Reads", 1, Value::Whole},
-    {13, "Reads To Average:", 1, Value::Whole},
-    {14, "Stnd Deviation Criteria:", 1, Value::Decimal},
-    {15, "Default 1x Blank Values:", 2, Value::Decimals},
-    {16, "Default 100x Blank Values:", 2, Value::Decimals},
-    {18, "Volume Filtered: ", 2, Value::Decimal},
-    {19, "Acetone Vol:", 2, Value::Decimal},
-    {20, "Starting Btl: ", 2, Value::Whole},
-    {21, "Last Proc #: ", 3, Value::Whole},
-    {22, "Last Sta Num: ", 3, Value::Text, Paste::Blanked},
-    {23, "Cast Type: ", 3, Value::Text, Paste::Blanked},
-    {24, "Cast Date-Time: ", 3, Value::Text, Paste::Blanked},
-    {25, "Filtration Date-Time: ", 3, Value::Text, Paste::Blanked},
-    {26, "Run Date-Time: ", 3, Value::Text, Paste::Blanked},
-    {27, "Last Analyst: ", 3, Value::Text, Paste::Blanked},
-    {28, "Last Tube: ", 3, Value::Whole},
-    {29, "Copro1 (Low):", 3, Value::Text},
-    {30, "Copro1 Ave:", 3, Value::Decimal},
-    {31, "Copro2 (High):", 3, Value::Text},
-    {32, "Copro2 Ave: ", 3, Value::Decimal},
-}};
 
 std::string GroupKey(int group) {
     return "fraGroup(" + std::to_string(group) + ")";
@@ -79,90 +30,24 @@ Control& SettingBox(Program& program, int line) {
     return Editor(program).At("Text1", kFirstSettingBox + line);
 }
 
-bool IsWhole(std::string_view text) {
-    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    if (i == text.size()) return false;
-    for (; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    return true;
-}
-
-bool IsDecimal(std::string_view text) {
-    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    bool digits = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9') {
-            digits = true;
-        } else if (text[i] == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digits;
-}
-
-bool Fits(Value value, const std::string& text) {
-    switch (value) {
-        case Value::Whole:
-            return IsWhole(text);
-        case Value::Decimal:
-            return IsDecimal(text);
-        case Value::Decimals:
-            for (const std::string& word : SplitWords(text))
-                if (!IsDecimal(word)) return false;
-            return true;
-        default:
-            return true;
-    }
-}
-
-const char* KindOfNumber(Value value) {
-    switch (value) {
-        case Value::Whole:
-            return "a whole number";
-        case Value::Decimals:
-            return "numbers separated by blanks";
-        default:
-            return "a number";
-    }
-}
-
-std::string SettingName(const Setting& setting) {
-    std::string name = Trim(setting.label);
-    if (EndsWith(name, ":")) name.pop_back();
-    return name + " (line " + std::to_string(setting.line) + ")";
-}
-
-// Why the box cannot be written as it stands; empty when it can.
-std::string Unfit(const Setting& setting, const std::string& text) {
-    if (text.empty()) return {};
-    if (HasControlCharacter(text))
-        return " holds a line break or other control character, which would split its line of tavo.cfg";
-    if (!Fits(setting.value, text))
-        return std::string(" must be ") + KindOfNumber(setting.value) + "; \"" + text + "\" is not";
-    return {};
-}
-
 // A free-text box filled from a hand-edited line may hold a tab: a blank in the file instead.
 void BlankFreeText(Program& program) {
-    for (const Setting& setting : kSettings) {
+    for (const EditorSetting& setting : EditorSettings()) {
         Control& box = SettingBox(program, setting.line);
-        if (setting.paste == Paste::Blanked) box.text = BlankControlCharacters(box.text);
+        if (setting.paste == SettingPaste::Blanked) box.text = BlankControlCharacters(box.text);
     }
 }
 
 // The first filled box that cannot be written, if any, and why.
-const Setting* FirstUnfitSetting(Program& program, std::string& why) {
-    for (const Setting& setting : kSettings) {
-        why = Unfit(setting, Trim(SettingBox(program, setting.line).text));
+const EditorSetting* FirstUnfitSetting(Program& program, std::string& why) {
+    for (const EditorSetting& setting : EditorSettings()) {
+        why = UnfitSetting(setting, Trim(SettingBox(program, setting.line).text));
         if (!why.empty()) return &setting;
     }
     return nullptr;
 }
 
-void RefuseUnfit(Program& program, const Setting& setting, const std::string& why) {
+void RefuseUnfit(Program& program, const EditorSetting& setting, const std::string& why) {
     Ask(program,
         SettingName(setting) + why + ". Nothing was written: correct it, then press Update tavo.cfg again.",
         std::string(kConfigEditorCaption), Buttons::OK, Icon::Warning);
@@ -188,7 +73,7 @@ void WriteBlankChoice(Program& program) {
 }
 
 void FillBoxes(Program& program) {
-    for (const Setting& setting : kSettings)
+    for (const EditorSetting& setting : EditorSettings())
         SettingBox(program, setting.line).text =
             ConfigValue(program.configuration, setting.line, kEditorWidth);
     Screen& editor = Editor(program);
@@ -213,7 +98,7 @@ void AddSettings(Screen& screen) {
         Control& frame =
             screen.Add(ControlKind::Frame, "fraGroup", group, kGroups[static_cast<std::size_t>(group)]);
         frame.bold = true;
-        for (const Setting& setting : kSettings) {
+        for (const EditorSetting& setting : EditorSettings()) {
             if (setting.group != group) continue;
             if (setting.line == kBlankChoiceLine + 1) {
                 Control& current =
@@ -227,7 +112,7 @@ void AddSettings(Screen& screen) {
             Control& box = screen.Add(ControlKind::TextBox, "Text1", kFirstSettingBox + setting.line);
             box.label = setting.label;
             box.parent = GroupKey(group);
-            box.refusesControlCharacters = setting.paste == Paste::Refused;
+            box.refusesControlCharacters = setting.paste == SettingPaste::Refused;
             if (setting.line == 11) box.toolTip = "Tmp File Read Interval: 100=0.1 secs";
         }
     }
@@ -279,7 +164,7 @@ void CruiseBoxLeft(Program& program) {
     const std::string oldCode = Left(stored, 4);
     const std::string newCode = Left(SettingBox(program, 0).text, 4);
     if (oldCode.empty() || oldCode == newCode) return;
-    for (const Setting& setting : kSettings) {
+    for (const EditorSetting& setting : EditorSettings()) {
         if (setting.line == 0) continue;
         std::string& text = SettingBox(program, setting.line).text;
         text = ReplaceAll(text, oldCode, newCode);
@@ -289,9 +174,10 @@ void CruiseBoxLeft(Program& program) {
 void UpdateConfiguration(Program& program) {
     BlankFreeText(program);
     std::string why;
-    if (const Setting* unfit = FirstUnfitSetting(program, why)) return RefuseUnfit(program, *unfit, why);
+    if (const EditorSetting* unfit = FirstUnfitSetting(program, why))
+        return RefuseUnfit(program, *unfit, why);
     AppendConfigurationHistory(program);  // a failed copy was reported and the analyst chose to go on
-    for (const Setting& setting : kSettings) {
+    for (const EditorSetting& setting : EditorSettings()) {
         const std::string text = Trim(SettingBox(program, setting.line).text);
         if (!text.empty()) SetConfigValue(program.configuration, setting.line, text, kEditorWidth, "R");
     }

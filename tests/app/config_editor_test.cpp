@@ -103,6 +103,61 @@ TEST_F(ConfigEditorTest, AControlCharacterFromAHandEditedLineIsBlankedOrRefusedA
     EXPECT_EQ(FileLine(6).substr(0, 7), "KALDER ");
 }
 
+// A value longer than its readers take was used cut (a data folder nobody named) and one longer than
+// the editor's 34 characters copied the line's tail again at every update; a number outside what the
+// program works with was written and clamped later. Each is refused by name, with nothing written.
+TEST_F(ConfigEditorTest, AValueLongerThanItsLineIsReadOrANumberOutOfRangeIsRefused) {
+    const struct {
+        int line;
+        std::string typed;
+        const char* named;
+    } cases[] = {
+        {3, "Q:\\quarn\\2007\\0707\\chl\\abcdefghij\\",
+         "Data Output Path (line 3) is read as its first 30 characters; "
+         "\"Q:\\quarn\\2007\\0707\\chl\\abcdefghij\\\" has 34"},
+        {1, std::string(40, 's'), "Ship (line 1) is read as its first 30 characters"},
+        {0, "0707SL-NORTH", "Cruise (line 0) is read as its first 10 characters"},
+        {27, "TQA PMV RXB", "Last Analyst (line 27) is read as its first 10 characters"},
+        {23, std::string(35, 'c'), "Cast Type (line 23) is read as its first 34 characters"},
+        {12, "-5", "Minimum # of Reads (line 12) must be a whole number from 1 to 32767; \"-5\" is not"},
+        {13, "25", "Reads To Average (line 13) must be a whole number from 2 to 20"},
+        {13, "12345678901234567890", "Reads To Average (line 13) must be a whole number from 2 to 20"},
+        {21, "-7", "Last Proc # (line 21) must be a whole number from 0 to 998"},
+        {21, "999", "Last Proc # (line 21) must be a whole number from 0 to 998"},
+        {9, "0", "Comm port (line 9) must be a whole number from 1 to 256"},
+        {11, "0", "Tmp File Read Interval (line 11) must be a whole number from 1 to 86400000"},
+        {20, "9901", "Starting Btl (line 20) must be a whole number from 0 to 9900"},
+        {28, "30000", "Last Tube (line 28) must be a whole number from 0 to 29999"},
+    };
+    const std::string before = t.home.Read("tavo.cfg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypeText(p, Editor(), Box(c.line), c.typed);
+        host.messages.clear();
+        Press("cmdUpdate");
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text.rfind(c.named, 0), 0u) << host.messages[0].text;
+        EXPECT_EQ(Editor().focus, Box(c.line).Key());
+        EXPECT_EQ(t.home.Read("tavo.cfg"), before);
+        EXPECT_FALSE(t.home.Exists("tavo.1"));
+        TypeText(p, Editor(), Box(c.line), "");
+    }
+    // The widest values and the ends of the ranges are written and read back whole.
+    TypeText(p, Editor(), Box(3), "Q:\\quarn\\2007\\0707\\chl\\abcdef\\");
+    TypeText(p, Editor(), Box(12), "1");
+    TypeText(p, Editor(), Box(13), "20");
+    TypeText(p, Editor(), Box(21), "998");
+    host.messages.clear();
+    Press("cmdUpdate");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "C:\\TAvo\\tavo.cfg updated.");
+    Press("cmdUpdate");
+    EXPECT_EQ(ConfigValue(p.configuration, 3, 30), "Q:\\quarn\\2007\\0707\\chl\\abcdef\\");
+    EXPECT_EQ(FileLine(3).substr(30), "     03 - data output path") << "the comment stays in its place";
+    EXPECT_EQ(ConfigValue(p.configuration, 13, 30), "20");
+    EXPECT_EQ(ConfigValue(p.configuration, 21, 30), "998");
+}
+
 TEST_F(ConfigEditorTest, TheBlankChoiceGoesBothWays) {
     EXPECT_TRUE(Editor().At("Option1", kCurrentBlank).checked);
     Click(p, Editor(), Editor().At("Option1", kAveBlank));

@@ -1,7 +1,9 @@
 // The windows the analyst opens from the acquisition screen and the main menu to steer a run:
 // the change-step and run remarks dialogs and the configuration editor.
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,6 +99,26 @@ TEST_F(OperatorWindows, TheConfigurationEditorShowsFourGroupsAndWritesTheFile) {
     QFile file(m_home.path() + "/tavo.cfg");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Ocean Starr"));
+}
+
+// A line edit keeps the CR LF of a pasted text: the box takes blanks, so tavo.cfg keeps 41 lines.
+TEST_F(OperatorWindows, ALineBreakPastedIntoTheEditorReachesTavoCfgAsBlanks) {
+    StartWithTemplate();
+    QTest::mouseClick(Find<QPushButton>("FrmMain", "Command1(1)"), Qt::LeftButton);  // "Edit tavo.cfg"
+    ASSERT_TRUE(Shows("frmEditCFG"));
+    auto* ship = Find<QLineEdit>("frmEditCFG", "Text1(201)");
+    ship->setFocus();
+    ship->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Sea\r\nLark"));
+    ship->paste();
+    EXPECT_TRUE(WaitUntil([&] { return State().screens.frmEditCFG.At("Text1", 201).text == "Sea  Lark"; }));
+    m_boxes.Answer(QMessageBox::Ok);
+    QTest::mouseClick(Find<QPushButton>("frmEditCFG", "cmdUpdate"), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return ConfigValue(State().configuration, 1, 30) == "Sea  Lark"; }));
+    EXPECT_EQ(ship->text(), "Sea  Lark");
+    QFile file(m_home.path() + "/tavo.cfg");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n"), 41);
 }
 
 }  // namespace
