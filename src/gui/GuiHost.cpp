@@ -25,6 +25,8 @@ public:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget) return false;
         QWidget* focus = QApplication::focusWidget();
+        // A window nobody activated again (no window manager) still gets keys: for its focus widget.
+        if (!focus) focus = widget->window()->focusWidget();
         if (focus ? widget != focus : widget != widget->window()) return false;  // the key's first stop only
         auto* view = dynamic_cast<ScreenView*>(widget->window());
         if (!view) return false;  // a message box or file dialog handles its own keys
@@ -118,11 +120,13 @@ Answer GuiHost::MessageBox(const std::string& text, const std::string& title, Bu
     if (m_quit) return WayOut(buttons);
     RefreshAll();  // the box reports on what the windows show
     const QString caption = title.empty() ? QCoreApplication::applicationName() : ToQt(title);
-    QMessageBox box(IconOf(icon), caption, ToQt(text), ButtonsOf(buttons), DialogParent());
+    QWidget* parent = DialogParent();
+    QMessageBox box(IconOf(icon), caption, ToQt(text), ButtonsOf(buttons), parent);
     box.setTextFormat(Qt::PlainText);  // "<Spacebar>" is text, not a tag
     box.setDefaultButton(buttons == Buttons::OK || buttons == Buttons::OKCancel ? QMessageBox::Ok
                                                                                 : QMessageBox::Yes);
     box.exec();
+    GiveKeyboardBack(parent);
     switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok:
             return Answer::OK;
@@ -139,13 +143,16 @@ Answer GuiHost::MessageBox(const std::string& text, const std::string& title, Bu
 
 std::string GuiHost::OpenFileDialog(const std::string& filter, const std::string& folder) {
     if (m_quit) return {};
-    QFileDialog dialog(DialogParent(), QString(), DialogFolder(Mapper(), folder));
+    QWidget* parent = DialogParent();
+    QFileDialog dialog(parent, QString(), DialogFolder(Mapper(), folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(NameFiltersOf(filter));
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);  // "Chl*" finds chl007 too
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    GiveKeyboardBack(parent);
+    if (!chosen) return {};
     return ProgramPathOf(Mapper(), dialog.selectedFiles().constFirst());
 }
 
@@ -159,7 +166,10 @@ bool GuiHost::SelectPrinter() {
             "Printer Select", Buttons::OK, Icon::None);
         return false;
     }
-    return m_printout.Select(DialogParent());
+    QWidget* parent = DialogParent();
+    const bool selected = m_printout.Select(parent);
+    GiveKeyboardBack(parent);
+    return selected;
 }
 
 void GuiHost::PrintLine(const std::string& line) {
@@ -215,13 +225,26 @@ void GuiHost::ShowWindow(const std::string& form) {
     if (!view.isVisible()) view.Settle();
     const bool modal = view.Model().modal;
     if (!view.isVisible()) view.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (!view.isVisible()) m_openedFrom[form] = QApplication::activeWindow();
     view.show();
     view.raise();
     view.activateWindow();
+    m_activated = form;
 }
 
 void GuiHost::HideWindow(const std::string& form) {
-    if (ScreenView* view = View(form)) view->hide();
+    ScreenView* view = View(form);
+    if (!view) return;
+    view->hide();
+    // The window it was opened from takes the keyboard again, unless another one was shown since.
+    if (m_activated != form) return;
+    m_activated.clear();
+    const auto opener = m_openedFrom.find(form);
+    auto* back = opener == m_openedFrom.end() ? nullptr : dynamic_cast<ScreenView*>(opener->second.data());
+    if (!back || !back->isVisible()) back = dynamic_cast<ScreenView*>(DialogParent());
+    if (!back) return;
+    m_activated = back->objectName().toStdString();
+    GiveKeyboardBack(back);
 }
 
 void GuiHost::RaiseWindow(const std::string& form) {
@@ -229,6 +252,14 @@ void GuiHost::RaiseWindow(const std::string& form) {
     if (!view || !view->isVisible()) return;
     view->raise();
     view->activateWindow();
+    m_activated = form;
+}
+
+// A desktop gives the keyboard back to the window a dialog came from; without a window manager
+// (Xvfb, a kiosk session) nothing does, and Enter and Space after the dialog would go nowhere.
+void GuiHost::GiveKeyboardBack(QWidget* window) {
+    if (m_quit || !window || !window->isVisible() || window->isActiveWindow()) return;
+    window->activateWindow();
 }
 
 void GuiHost::Quit(int exitCode) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <QPointer>
+
 #include "gui/Printout.h"
 #include "gui/QtDrawingSurface.h"
 #include "platform/PlatformHost.h"
@@ -58,6 +60,7 @@ private:
     void PaintNow();
     void FlushFocus();
     QWidget* DialogParent() const;
+    void GiveKeyboardBack(QWidget* window);
 
     std::map<std::string, std::unique_ptr<ScreenView>, std::less<>> m_views;
     std::unique_ptr<KeyRouter> m_keys;
@@ -65,6 +68,8 @@ private:
     QtDrawingSurface m_surface;
     Printout m_printout;
     std::deque<std::function<void()>> m_focusEvents;
+    std::map<std::string, QPointer<QWidget>, std::less<>> m_openedFrom;  // the window active when it opened
+    std::string m_activated;         // the window the program activated last
     std::uint64_t m_shownStamp = 0;  // what the windows showed at their last refresh
     bool m_flushScheduled = false;
     bool m_pausing = false;

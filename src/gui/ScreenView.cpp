@@ -1,6 +1,7 @@
 #include "gui/ScreenView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -594,13 +596,24 @@ void ScreenView::Forward(const ControlView& view, void (*event)(Program&, Screen
     });
 }
 
-void ScreenView::ForwardFocus(ControlView& view, bool in) {
+void ScreenView::ForwardFocus(ControlView& view, bool in, bool withWindow) {
     const std::string name = view.name;
     const int index = view.index;
     const ControlKind kind = view.kind;
-    m_host.QueueFocus([this, name, index, kind, in] {
+    const QPointer<QWidget> widget = view.widget;
+    m_host.QueueFocus([this, name, index, kind, in, withWindow, widget] {
         Control* control = m_screen.Find(name, index);
         if (!control) return;
+        if (withWindow) {
+            // The window came back with its focus here: after a message box that is where the
+            // model left it, after a click into the window while another one was active it is a
+            // move. Only a box that still has the focus is entered (another box may have opened).
+            if (!widget || QApplication::focusWidget() != widget) return;
+            if (m_screen.focus == control->Key()) {
+                m_appliedFocus = control->Key();
+                return;
+            }
+        }
         // The window's focus is here now: a handler that moves it back to where the model last put
         // it must move the widget's focus too.
         if (in) m_appliedFocus = control->Key();
@@ -623,11 +636,14 @@ bool ScreenView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Only moves inside the window count: not a message box taking the focus and giving it back.
-            if (m_refreshing || watched != view->widget || reason == Qt::ActiveWindowFocusReason ||
-                reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
-                break;
-            ForwardFocus(*view, event->type() == QEvent::FocusIn);
+            if (m_refreshing || watched != view->widget) break;
+            const bool in = event->type() == QEvent::FocusIn;
+            const bool withWindow = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                                    reason == Qt::MenuBarFocusReason;
+            // A message box, a menu or another window taking the focus away leaves no box: the
+            // focus comes back with the window, and only a move from there counts.
+            if (!in && withWindow) break;
+            ForwardFocus(*view, in, withWindow);
             break;
         }
         case QEvent::MouseButtonDblClick:

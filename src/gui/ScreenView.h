@@ -99,7 +99,8 @@ private:
     std::uint64_t Shape() const;
     // Runs an event of this screen on its control, looked up again by name and index.
     void Forward(const ControlView& view, void (*event)(Program&, Screen&, Control&));
-    void ForwardFocus(ControlView& view, bool in);
+    // withWindow: the focus came with the window's activation, not by a move inside it.
+    void ForwardFocus(ControlView& view, bool in, bool withWindow);
     ControlView* ViewOf(const QObject* object);
 
     std::vector<std::unique_ptr<ControlView>> m_views;

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QPushButton>
+#include <QTest>
 
 namespace tavo::testing {
 
@@ -17,11 +19,20 @@ void ModalAnswerer::Look() {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         if (!box->isVisible()) return;
         SeenBox seen{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
-        QMessageBox::StandardButton answer = QMessageBox::NoButton;
+        Queued queued{QMessageBox::NoButton, 0};
         if (!m_answers.empty()) {
-            answer = m_answers.front();
+            queued = m_answers.front();
             m_answers.pop_front();
         }
+        if (queued.key != 0) {
+            seen.answer =
+                box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+            m_seen.push_back(seen);
+            QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(focus, static_cast<Qt::Key>(queued.key));
+            return;
+        }
+        const QMessageBox::StandardButton answer = queued.button;
         QAbstractButton* button = answer == QMessageBox::NoButton ? nullptr : box->button(answer);
         seen.answer = button ? answer : QMessageBox::NoButton;
         m_seen.push_back(seen);

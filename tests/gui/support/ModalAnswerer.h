@@ -26,7 +26,9 @@ class ModalAnswerer : public QObject {
 public:
     ModalAnswerer();
 
-    void Answer(QMessageBox::StandardButton button) { m_answers.push_back(button); }
+    void Answer(QMessageBox::StandardButton button) { m_answers.push_back({button, 0}); }
+    // The box's default button taken with a key pressed where the box has its focus (Enter).
+    void AnswerWithKey(Qt::Key key) { m_answers.push_back({QMessageBox::NoButton, key}); }
     void Choose(const QString& nativePath) { m_files.push_back(nativePath); }  // "" cancels
 
     const std::vector<SeenBox>& Seen() const { return m_seen; }
@@ -37,7 +39,11 @@ private:
     void Look();
 
     QTimer m_timer;
-    std::deque<QMessageBox::StandardButton> m_answers;
+    struct Queued {
+        QMessageBox::StandardButton button;
+        int key;
+    };
+    std::deque<Queued> m_answers;
     std::deque<QString> m_files;
     std::vector<SeenBox> m_seen;
     int m_unanswered = 0;
