@@ -7,6 +7,7 @@
 #include "common/ProgramHome.h"
 #include "gui/GuiApp.h"
 #include "headless/ScriptRunner.h"
+#include "main/ArchiveExport.h"
 #include "main/Demo.h"
 
 namespace {
@@ -16,6 +17,8 @@ struct Options {
     std::string drives;
     std::string serial;
     std::string script;
+    std::string exportKind;
+    std::string out;
     bool headless = false;
     bool demo = false;
 };
@@ -29,6 +32,7 @@ void Usage() {
         "usage: tavo [--home DIR] [--drives DIR] [--serial DEVICE]\n"
         "       tavo --headless --script FILE [--home DIR] [--drives DIR]\n"
         "       tavo --demo [--home DIR]\n"
+        "       tavo --export seabass|odv|section [--home DIR] [--drives DIR] [--out DIR]\n"
         "       tavo --help | --version\n"
         "  --home DIR       program folder (c:\\tavo\\): default $TAVO_HOME, else ~/.local/share/tavo\n"
         "  --drives DIR     folder of the drive letters (X:\\ is DIR/x): default $TAVO_DRIVES, else "
@@ -39,6 +43,8 @@ void Usage() {
         "  --demo           run a whole station against the fluorometer simulator, in its own folder\n"
         "                   (--home DIR, else ~/.local/share/tavo-demo); TAVO_DEMO_AUTOPLAY=1 presses the\n"
         "                   buttons too, TAVO_DEMO_INTERVAL=MS sets the time between readings (1000)\n"
+        "  --export KIND    write the cruise's SeaBASS pigment file, ODV spreadsheet or cruise section\n"
+        "                   from its database, into the data folder of tavo.cfg or the --out folder\n"
         "  --help           show this text\n"
         "  --version        show the version");
 }
@@ -59,6 +65,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (!value(options.serial)) return false;
         } else if (arg == "--script") {
             if (!value(options.script)) return false;
+        } else if (arg == "--export") {
+            if (!value(options.exportKind)) return false;
+        } else if (arg == "--out") {
+            if (!value(options.out)) return false;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--demo") {
@@ -86,6 +96,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.demo) return tavo::RunDemo(argc, argv, options.home);
+    if (!options.exportKind.empty())
+        return tavo::RunArchiveExport(options.exportKind, options.home, options.drives, options.out,
+                                      std::cout, std::cerr);
 
     const auto home = tavo::ResolveHome(options.home);
     std::string error;

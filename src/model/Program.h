@@ -57,6 +57,7 @@ struct SharedValues {
     bool LoginSucceeded = false;
     bool CruiseChange = false;
     std::string headerTextBeforeEdit;  // a header field's text when the analyst clicked into it
+    bool ArchiveUnreadableSaid = false;  // the archive files' "cannot read the database", once a run
 };
 
 // Every window of the program as data. A window that is not built yet has no controls.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveFiles.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
@@ -109,6 +110,7 @@ std::vector<SaveWrite> Writes(Program& program, const std::shared_ptr<SaveText>&
     else
         writes.push_back([&program] { return WriteBackupStationLine(program); });
     writes.push_back([&program] { return AppendHistory(program); });
+    writes.push_back([&program] { return WriteArchiveFilesOfSave(program); });
     return writes;
 }
 

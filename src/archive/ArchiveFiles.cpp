@@ -1,0 +1,123 @@
+#include "archive/ArchiveFiles.h"
+
+#include <system_error>
+
+#include "archive/ArchiveText.h"
+#include "archive/CruiseSection.h"
+#include "archive/OdvFile.h"
+#include "archive/SeabassFile.h"
+#include "common/Cp1252.h"
+#include "common/Text.h"
+#include "cruisedb/CruiseDatabase.h"
+#include "station/WriteRetry.h"
+
+namespace tavo {
+namespace {
+
+constexpr const char* kArchiveTitle = "Archive files";
+
+// Whether text is UTF-8 already: a database written with UTF-8 texts is taken as it is.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (int k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+void ToUtf8(std::string& text) {
+    if (!IsUtf8(text)) text = Cp1252ToUtf8(text);
+}
+
+}  // namespace
+
+std::optional<ArchiveKind> ArchiveKindNamed(std::string_view word) {
+    if (word == "seabass") return ArchiveKind::Seabass;
+    if (word == "odv") return ArchiveKind::Odv;
+    if (word == "section") return ArchiveKind::Section;
+    return std::nullopt;
+}
+
+ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& samples,
+                             const std::string& cruise, const ArchiveSettings& settings) {
+    switch (kind) {
+        case ArchiveKind::Seabass: {
+            SeabassFile file = SeabassPigmentFile(samples, cruise, settings);
+            return {file.name, std::move(file.lines), std::move(file.naSettings)};
+        }
+        case ArchiveKind::Odv:
+            return {OdvFileName(cruise), OdvSpreadsheetLines(samples, cruise), {}};
+        case ArchiveKind::Section:
+            break;
+    }
+    return {CruiseSectionFileName(cruise), CruiseSectionHtml(samples, cruise), {}};
+}
+
+std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, std::string* why) {
+    std::vector<CruiseSample> samples = ReadCruiseSamples(database, why);
+    for (CruiseSample& s : samples)
+        for (std::string* text : {&s.cruise, &s.procNumber, &s.line, &s.station, &s.castType, &s.utcTrip,
+                                  &s.filtrationTime, &s.bottle, &s.vial, &s.qc, &s.filtCom, &s.readCom})
+            ToUtf8(*text);
+    return samples;
+}
+
+ArchiveSettings LoadArchiveSettings(const TextFiles& files, bool* created) {
+    if (created) *created = false;
+    if (!files.FileExists(kArchiveSettingsPath)) {
+        const bool written = files.WriteLines(kArchiveSettingsPath, ArchiveSettingsTemplate());
+        if (created) *created = written;
+        return {};
+    }
+    const auto lines = files.ReadLines(kArchiveSettingsPath);
+    if (!lines) return {};
+    std::vector<std::string> utf8 = *lines;
+    for (std::string& line : utf8) ToUtf8(line);
+    return ParseArchiveSettings(utf8);
+}
+
+std::string NaSettingsNotice(const std::vector<std::string>& naSettings, const std::string& settingsPath) {
+    if (naSettings.empty()) return "";
+    std::string keys;
+    for (std::size_t i = 0; i < naSettings.size(); ++i)
+        keys += (i == 0 ? "" : i + 1 == naSettings.size() ? " and " : ", ") + naSettings[i];
+    return std::string(naSettings.size() == 1 ? "The SeaBASS header value " : "The SeaBASS header values ") +
+           keys + (naSettings.size() == 1 ? " is still NA: fill it in " : " are still NA: fill them in ") +
+           settingsPath + ".";
+}
+
+bool WriteArchiveFilesOfSave(Program& program) {
+    const std::filesystem::path database = CruiseDatabasePath(program);
+    std::error_code code;
+    if (!std::filesystem::exists(database, code)) return true;  // the database's own notice said why
+    std::string why;
+    const std::vector<CruiseSample> samples = ArchiveSamples(database, &why);
+    if (!why.empty()) {
+        if (!program.shared.ArchiveUnreadableSaid)
+            Ask(program,
+                "The archive files (SeaBASS, ODV, cruise section) cannot be written: the cruise database " +
+                    database.string() + " cannot be read (" + why + ").",
+                kArchiveTitle, Buttons::OK, Icon::Warning);
+        program.shared.ArchiveUnreadableSaid = true;
+        return true;
+    }
+    std::string cruise = Trim(program.shared.CruiseCode);
+    if (cruise.empty()) cruise = Trim(ConfigValue(program.configuration, 0, 30));
+    const ArchiveSettings settings = LoadArchiveSettings(program.files);
+    for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
+        const ArchiveFile file = BuildArchiveFile(kind, samples, cruise, settings);
+        while (!program.files.WriteLines(program.shared.DataPath + file.name, file.lines))
+            if (!AskToRetryWrite(program)) break;
+    }
+    return true;
+}
+
+}  // namespace tavo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/ArchiveSettings.h"
+#include "common/TextFiles.h"
+#include "cruisedb/CruiseSample.h"
+#include "model/Program.h"
+
+namespace tavo {
+
+// The archive files of a cruise, each written from the whole cruise database.
+enum class ArchiveKind { Seabass, Odv, Section };
+
+// "seabass", "odv", "section"; none for any other word.
+std::optional<ArchiveKind> ArchiveKindNamed(std::string_view word);
+
+struct ArchiveFile {
+    std::string name;  // "0707SL_pigments.sb", "0707SL_odv.txt", "0707SLsection.htm"
+    std::vector<std::string> lines;
+    std::vector<std::string> naSettings;  // SeaBASS only: the keys of archive.cfg still written NA
+};
+
+ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& samples,
+                             const std::string& cruise, const ArchiveSettings& settings);
+
+// The rows of the cruise database's samples view with their texts as UTF-8 (the station table's
+// Windows-1252 texts converted); empty with why set when the database cannot be read.
+std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, std::string* why = nullptr);
+
+// archive.cfg of the program home; a missing one is first written with its comments (created
+// then tells). A file that cannot be read or written leaves every value empty.
+ArchiveSettings LoadArchiveSettings(const TextFiles& files, bool* created = nullptr);
+
+// "The SeaBASS header values investigators, contact are still NA: fill them in PATH." for the
+// keys of naSettings; "" when there are none.
+std::string NaSettingsNotice(const std::vector<std::string>& naSettings, const std::string& settingsPath);
+
+// The last write of a station save: the SeaBASS pigment file, the ODV spreadsheet and the cruise
+// section in the data folder, each replaced whole, from the cruise database as the save left it.
+// A failed write asks to try again (OK) or to go on without that file (Cancel); a database that is
+// there but cannot be read is said once a run. True: the save goes on either way.
+bool WriteArchiveFilesOfSave(Program& program);
+
+}  // namespace tavo

@@ -1,0 +1,127 @@
+// The archive files as a station save leaves them in the data folder, read from a real cruise
+// database.
+
+#include "archive/ArchiveFiles.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/ArchiveSettings.h"
+#include "cruisedb/CruiseDatabase.h"
+#include "support/FakeHost.h"
+
+namespace tavo::test {
+namespace {
+
+CruiseStation Station(const std::string& proc, const std::string& station, double lat, double lon) {
+    CruiseStation s;
+    s.cruise = "0707SL";
+    s.procNumber = proc;
+    s.lineStation = "93.3 " + station;
+    s.line = "93.3";
+    s.station = station;
+    s.latitude = lat;
+    s.longitude = lon;
+    s.utcTrip = "2007-07-10T13:05:33Z";
+    int row = 0;
+    for (const double depth : {100.0, 50.0, 10.0}) {
+        CruiseSampleRow r;
+        r.row = ++row;
+        r.vial = std::to_string(20 + row);
+        r.bottle = std::to_string(row);
+        r.depthM = depth;
+        r.chlaUgL = 0.1 * row;
+        r.phaeoUgL = 0.05 * row;
+        if (row == 2) r.qc = "*";
+        s.samples.push_back(r);
+    }
+    return s;
+}
+
+class ArchiveFilesOfSave : public ::testing::Test {
+protected:
+    ArchiveFilesOfSave() {
+        program.shared.DataPath = "X:\\chl\\";
+        program.shared.CruiseCode = "0707SL";
+        home.Write("drives/x/chl/.keep", "");
+    }
+    void WriteDatabase(const std::vector<CruiseStation>& stations) {
+        auto db = OpenCruiseDatabase(CruiseDatabasePath(program));
+        WriteCruiseStations(*db, stations);
+    }
+
+    TempHome home;
+    FakeHost host;
+    Program program{host, home.Files()};
+};
+
+TEST_F(ArchiveFilesOfSave, WritesTheThreeFilesAndTheSettingsWithTheirComments) {
+    WriteDatabase({Station("007", "30.0", 32.9003, -117.3927), Station("008", "35.0", 32.8120, -117.5380)});
+    EXPECT_TRUE(WriteArchiveFilesOfSave(program));
+    EXPECT_TRUE(host.messages.empty());
+    const std::string seabass = home.Read("drives/x/chl/0707SL_pigments.sb");
+    EXPECT_TRUE(seabass.starts_with("/begin_header\r\n")) << seabass;
+    EXPECT_NE(seabass.find("/investigators=NA\r\n"), std::string::npos);
+    EXPECT_NE(seabass.find("\r\n93.3_35.0,2,20070710,13:05:33,32.8120,-117.5380,50,0.200,0.100,3\r\n"),
+              std::string::npos)
+        << seabass;
+    EXPECT_NE(home.Read("drives/x/chl/0707SL_odv.txt").find("\t0.200\t3\t0.100\t3\r\n"), std::string::npos);
+    EXPECT_NE(home.Read("drives/x/chl/0707SLsection.htm").find("<svg"), std::string::npos);
+    EXPECT_EQ(home.Read("archive.cfg").find("# TAvo archive settings"), 0u);
+
+    // The analyst fills the settings in: the next save's file carries them.
+    home.Write("archive.cfg", "investigators = Jane Smith\ncontact = js@example.org\n");
+    EXPECT_TRUE(WriteArchiveFilesOfSave(program));
+    EXPECT_NE(home.Read("drives/x/chl/0707SL_pigments.sb").find("/investigators=Jane_Smith\r\n"),
+              std::string::npos);
+    EXPECT_EQ(home.Read("archive.cfg"), "investigators = Jane Smith\ncontact = js@example.org\n");
+}
+
+TEST_F(ArchiveFilesOfSave, TakesTheStationTablesWindows1252TextsAsTheyRead) {
+    CruiseStation station = Station("007", "S\xE9rie", 32.9, -117.4);  // "Série" as the table keeps it
+    WriteDatabase({station});
+    std::string why;
+    const std::vector<CruiseSample> samples = ArchiveSamples(CruiseDatabasePath(program), &why);
+    ASSERT_EQ(samples.size(), 3u) << why;
+    EXPECT_EQ(samples[0].station, "S\xC3\xA9rie");
+    EXPECT_TRUE(WriteArchiveFilesOfSave(program));
+    EXPECT_NE(home.Read("drives/x/chl/0707SLsection.htm").find("93.3 S&#233;rie"), std::string::npos);
+    EXPECT_NE(home.Read("drives/x/chl/0707SL_pigments.sb").find("/station=93.3_Serie\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ArchiveFilesOfSave, AFailedWriteAsksAndCancelGoesOnWithTheNextFile) {
+    WriteDatabase({Station("007", "30.0", 32.9003, -117.3927)});
+    program.shared.DataPath = "X:\\gone\\";  // the share went away
+    host.answers = {Answer::OK, Answer::Cancel, Answer::Cancel, Answer::Cancel};
+    EXPECT_TRUE(WriteArchiveFilesOfSave(program));
+    EXPECT_EQ(host.messages.size(), 4u);  // SeaBASS twice (OK tried again), ODV, section
+    home.Write("drives/x/gone/.keep", "");
+    host.messages.clear();
+    EXPECT_TRUE(WriteArchiveFilesOfSave(program));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(home.Exists("drives/x/gone/0707SL_odv.txt"));
+}
+
+TEST_F(ArchiveFilesOfSave, ADatabaseThatCannotBeReadIsSaidOnceARun) {
+    EXPECT_TRUE(WriteArchiveFilesOfSave(program));  // no database yet: its own notice said why
+    EXPECT_TRUE(host.messages.empty());
+    home.Write("cruises/0707SL.sqlite", "not a database, only words");
+    EXPECT_TRUE(WriteArchiveFilesOfSave(program));
+    EXPECT_TRUE(WriteArchiveFilesOfSave(program));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "Archive files");
+    EXPECT_NE(host.messages[0].text.find("cannot be read"), std::string::npos);
+    EXPECT_FALSE(home.Exists("drives/x/chl/0707SL_pigments.sb"));
+}
+
+TEST(NaSettingsNotice, NamesTheKeysStillNa) {
+    EXPECT_EQ(NaSettingsNotice({}, "/h/archive.cfg"), "");
+    EXPECT_EQ(NaSettingsNotice({"contact"}, "/h/archive.cfg"),
+              "The SeaBASS header value contact is still NA: fill it in /h/archive.cfg.");
+    EXPECT_EQ(NaSettingsNotice({"investigators", "contact", "documents"}, "/h/archive.cfg"),
+              "The SeaBASS header values investigators, contact and documents are still NA: fill them in "
+              "/h/archive.cfg.");
+}
+
+}  // namespace
+}  // namespace tavo::test
