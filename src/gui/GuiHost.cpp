@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "gui/CursorBlinkTimeout.h"
 #include "gui/FileDialogPaths.h"
 #include "gui/KeyNames.h"
@@ -183,12 +185,14 @@ void GuiHost::PrintLine(const std::string& line) {
             : "No printer is installed: the printed station log is kept as a PDF file beside "
               "the report:\n" +
                   file;
+    std::fprintf(stderr, "tavo: %s\n", QString(text).replace('\n', ' ').toLocal8Bit().constData());
     auto* notice =
         new QMessageBox(QMessageBox::Information, "Printer", text, QMessageBox::Ok, DialogParent());
     notice->setAttribute(Qt::WA_DeleteOnClose);
     notice->setWindowModality(Qt::NonModal);
     notice->setTextFormat(Qt::PlainText);
     notice->show();
+    m_printNotice = notice;
 }
 
 void GuiHost::Pause(int ms) {
@@ -265,7 +269,14 @@ void GuiHost::GiveKeyboardBack(QWidget* window) {
 void GuiHost::Quit(int exitCode) {
     m_quit = true;
     m_exitCode = exitCode;
+    const bool noticeUnread = m_printNotice && m_printNotice->isVisible();
     for (const auto& [name, view] : m_views) view->hide();
+    // Print/Save ends the program right after the printout: where it went is read first.
+    if (noticeUnread && m_printNotice) {
+        m_printNotice->hide();
+        m_printNotice->setWindowModality(Qt::ApplicationModal);
+        m_printNotice->exec();
+    }
     QCoreApplication::exit(exitCode);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <QMessageBox>
 #include <QPointer>
 
 #include "gui/Printout.h"
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<CursorBlinkTimeout> m_cursorBlink;
     QtDrawingSurface m_surface;
     Printout m_printout;
+    QPointer<QMessageBox> m_printNotice;  // where the printout went, until it is read
     std::deque<std::function<void()>> m_focusEvents;
     std::map<std::string, QPointer<QWidget>, std::less<>> m_openedFrom;  // the window active when it opened
     std::string m_activated;         // the window the program activated last

@@ -14,9 +14,16 @@ bool IsSampleLoad(const std::string& step) {
     return StartsWith(step, "Load") && Contains(step, "Sample");
 }
 
-// Reading steps a sample can start in when its load step went by unseen.
-bool IsRbReading(const std::string& step) {
-    return step == "Reading Station Sample" || step == "Read Rb";
+// Steps of a sample before its acid, whether its load step was seen or went by.
+bool IsBeforeAcid(const std::string& step) {
+    return IsSampleLoad(step) || step == "Reading Station Sample" || step == "Read Rb" ||
+           step == "Reading Rb" || step == "Save Rb";
+}
+
+// Steps that read the acidified sample. "Save Ra" is left out: the acid is in by then, and while
+// the saved value is shown the row already names the next sample.
+bool IsAfterAcid(const std::string& step) {
+    return step == "Acidified" || step == "Reading Ra";
 }
 
 std::string Command(const char* word, double value) {
@@ -29,32 +36,55 @@ std::string Command(const char* word, double value) {
 
 std::vector<std::string> BenchHands::Look(const BenchView& view) {
     std::vector<std::string> commands;
-    if (view.step != m_lastStep) commands = StepChanged(view);
+    if (view.step != m_lastStep || view.row != m_lastRow) commands = StepChanged(view);
     m_lastStep = view.step;
+    m_lastRow = view.row;
     if (view.step == kAcidify && m_acidifySince >= 0 && view.nowMs - m_acidifySince >= m_acidDelayMs) {
-        const BenchSample* sample = SampleIn();
-        commands.push_back(sample ? Command("acid", sample->rb / sample->ra) : kAcidCommand);
         m_acidifySince = -1;
-        m_freshSample = false;
+        if (HoldsSampleOf(view.row) && !m_acidIn) commands.push_back(Acid());
     }
     return commands;
 }
 
 std::vector<std::string> BenchHands::StepChanged(const BenchView& view) {
-    m_acidifySince = view.step == kAcidify ? view.nowMs : -1;
-    if (IsSampleLoad(view.step) || (IsRbReading(view.step) && !m_freshSample)) {
-        if (m_freshSample) return {};
-        m_cuvette = "sample";
-        m_freshSample = true;
-        m_sampleRow = view.row;
-        const BenchSample* sample = SampleIn();
-        return {sample ? Command("level", sample->rb) : "phase sample"};
+    const std::string& step = view.step;
+    m_acidifySince = -1;
+    if (IsBeforeAcid(step)) {
+        if (HoldsSampleOf(view.row) && !m_acidIn) return {};
+        return {FreshSample(view.row)};
+    }
+    if (step == kAcidify) {
+        // Sent back from reading Ra, the acid is in already: it never goes in twice.
+        m_acidifySince = view.nowMs;
+        if (HoldsSampleOf(view.row)) return {};
+        return {FreshSample(view.row)};
+    }
+    if (IsAfterAcid(step)) {
+        // The analyst went on before the hands added the acid: they add it now.
+        std::vector<std::string> commands;
+        if (!HoldsSampleOf(view.row)) commands.push_back(FreshSample(view.row));
+        if (!m_acidIn) commands.push_back(Acid());
+        return commands;
     }
     const std::string cuvette = CuvetteFor(view);
     if (cuvette.empty() || cuvette == m_cuvette) return {};
     m_cuvette = cuvette;
-    m_freshSample = false;
+    m_acidIn = false;
     return {"phase " + cuvette};
+}
+
+std::string BenchHands::FreshSample(int row) {
+    m_cuvette = "sample";
+    m_sampleRow = row;
+    m_acidIn = false;
+    const BenchSample* sample = SampleIn();
+    return sample ? Command("level", sample->rb) : "phase sample";
+}
+
+std::string BenchHands::Acid() {
+    m_acidIn = true;
+    const BenchSample* sample = SampleIn();
+    return sample ? Command("acid", sample->rb / sample->ra) : kAcidCommand;
 }
 
 const BenchSample* BenchHands::SampleIn() const {

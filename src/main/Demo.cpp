@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "gui/GuiApp.h"
+#include "gui/RuntimeFolder.h"
 #include "main/DemoHome.h"
 #include "main/DemoSimulator.h"
 #include "main/DemoStation.h"
@@ -40,7 +41,7 @@ struct DemoSettings {
     fs::path link;
     QStringList simulatorArguments;
     int intervalMs = 1000;  // the simulator's own default
-    bool autoplay = false;
+    Autoplay autoplay = Autoplay::kOff;
     fs::path pictures;  // the folder the pictures of the station go to; none when empty
 };
 
@@ -48,10 +49,12 @@ void Complain(const std::string& text) {
     std::fprintf(stderr, "tavo: %s\n", text.c_str());
 }
 
-// TAVO_DEMO_AUTOPLAY=1 presses the buttons too; TAVO_DEMO_INTERVAL=MS paces the readings.
+// TAVO_DEMO_AUTOPLAY=1 presses the buttons too (=keys: by Enter and Space); TAVO_DEMO_INTERVAL=MS
+// paces the readings.
 void ReadEnvironment(DemoSettings& settings) {
     const char* autoplay = std::getenv("TAVO_DEMO_AUTOPLAY");
-    settings.autoplay = autoplay && *autoplay && std::strcmp(autoplay, "0") != 0;
+    if (autoplay && *autoplay && std::strcmp(autoplay, "0") != 0)
+        settings.autoplay = std::strcmp(autoplay, "keys") == 0 ? Autoplay::kKeys : Autoplay::kClicks;
     if (const char* interval = std::getenv("TAVO_DEMO_INTERVAL"); interval && std::atoi(interval) > 0) {
         settings.intervalMs = std::atoi(interval);
         settings.simulatorArguments = {"--interval", QString::number(settings.intervalMs)};
@@ -70,18 +73,6 @@ void Grab(const char* window, const fs::path& path) {
             Complain("the picture " + path.string() + " cannot be written.");
         return;
     }
-}
-
-// Qt wants a private runtime folder and complains at start without one, as under a bare X server
-// (xvfb-run, ssh -X): the demo brings its own, rebuilt with the demo folder.
-void ProvideRuntimeFolder(const fs::path& home) {
-    const char* current = std::getenv("XDG_RUNTIME_DIR");
-    if (current && *current) return;
-    const fs::path folder = home / "runtime";
-    std::error_code code;
-    fs::create_directories(folder, code);
-    if (!code) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, code);
-    if (!code) setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
 // The write end of the pipe that carries an ending signal into the event loop: a signal handler
@@ -158,18 +149,27 @@ int RunDemo(int& argc, char** argv, const std::string& homeOption) {
     }
     settings.link = home / kDeviceLink;
     ReadEnvironment(settings);
-    ProvideRuntimeFolder(home);
-    std::fprintf(stderr,
-                 "tavo: demo folder %s (emptied and rebuilt at every start of the demo)\n"
-                 "tavo: the fluorometer is %s on a pseudo-terminal\n%s",
-                 home.string().c_str(), settings.simulator.string().c_str(),
-                 settings.autoplay ? "" : "tavo: press Run Samples, log in, then press Start\n");
+    ProvideRuntimeFolder(home / "runtime");
+    std::fprintf(
+        stderr,
+        "tavo: demo folder %s (emptied and rebuilt at every start of the demo)\n"
+        "tavo: the fluorometer is %s on a pseudo-terminal\n%s",
+        home.string().c_str(), settings.simulator.string().c_str(),
+        settings.autoplay != Autoplay::kOff ? "" : "tavo: press Run Samples, log in, then press Start\n");
     WindowOptions options{PathMapper(home, home / "drives"), settings.link.string(), {}};
     options.started = [settings](Program& program) {
         EndOnSignals();
         StartBench(program, settings);
     };
-    return RunWindows(argc, argv, options);
+    const int code = RunWindows(argc, argv, options);
+    // What the run left, for whoever starts the demo from a terminal without a screen to look at.
+    std::fprintf(stderr,
+                 "tavo demo: the station's files (station file, reports, printout, exports) are in %s\n",
+                 (home / "demo" / "chl").string().c_str());
+    if (!settings.pictures.empty())
+        std::fprintf(stderr, "tavo demo: the pictures of its window are in %s\n",
+                     settings.pictures.string().c_str());
+    return code;
 }
 
 }  // namespace tavo

@@ -1,5 +1,8 @@
 #include "main/VirtualBench.h"
 
+#include <QApplication>
+#include <QMessageBox>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -11,6 +14,7 @@
 #include "model/AquireScreen.h"
 #include "model/Events.h"
 #include "model/Program.h"
+#include "model/RunSteps.h"
 
 namespace tavo {
 namespace {
@@ -29,14 +33,20 @@ std::string Narrate(const std::string& command) {
 
 constexpr int kInProgressRow = 3;
 
+// The printer's notice is on the terminal as well: the demo ends without waiting for its OK.
+void CloseNotices() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) box->close();
+}
+
 bool Shown(const Screen& screen) {
     return screen.loaded && screen.visible;
 }
 
 }  // namespace
 
-VirtualBench::VirtualBench(Program& program, DemoSimulator& simulator, bool autoplay, int readingIntervalMs,
-                           std::vector<BenchSample> samples, QObject* parent)
+VirtualBench::VirtualBench(Program& program, DemoSimulator& simulator, Autoplay autoplay,
+                           int readingIntervalMs, std::vector<BenchSample> samples, QObject* parent)
     : QObject(parent),
       m_program(program),
       m_simulator(simulator),
@@ -74,7 +84,7 @@ void VirtualBench::Look() {
         m_inProgress = nullptr;
     }
     // Never a click while a question waits for its answer.
-    if (m_autoplay && m_program.modalDepth == 0) Play(step, now);
+    if (m_autoplay != Autoplay::kOff && m_program.modalDepth == 0) Play(step, now);
 }
 
 void VirtualBench::Play(const std::string& step, long long now) {
@@ -89,12 +99,14 @@ void VirtualBench::Play(const std::string& step, long long now) {
     } else if (m_stationSaved) {
         if (now - m_stepSince < kEndAfterMs) return;  // the next station stays on screen a moment
         std::fprintf(stderr, "tavo demo: the station is saved and the next one is on the screen\n");
+        CloseNotices();
         EndProgram(m_program, 0);
         return;
     } else if (Shown(screens.frmAquire) && !m_pressed && now - m_stepSince >= m_pressAfterMs &&
-               (step == kStepStart || StartsWith(step, "Load"))) {
+               (step == kStepStart || StartsWith(step, "Load") ||
+                (m_autoplay == Autoplay::kKeys && step == kStepAcidify))) {
         m_pressed = true;
-        Click(m_program, screens.frmAquire, Command1(m_program));
+        PressAction();
     } else if (step == "What's Next" && Shown(screens.frmWhatsNext) && now - m_stepSince >= kEndAfterMs) {
         // The station ends as the analyst ends it: "&Next Station", then "OK".
         std::fprintf(stderr, "tavo demo: the station is done; Next Station saves it\n");
@@ -107,6 +119,16 @@ void VirtualBench::Play(const std::string& step, long long now) {
         return;
     }
     m_program.host.Refresh();
+}
+
+void VirtualBench::PressAction() {
+    Screen& screen = m_program.screens.frmAquire;
+    if (m_autoplay == Autoplay::kKeys) {
+        KeyPress(m_program, screen, "Enter");
+        if (!m_program.ended && m_program.modalDepth == 0) KeyPress(m_program, screen, "Space");
+    } else {
+        Click(m_program, screen, Command1(m_program));
+    }
 }
 
 }  // namespace tavo

@@ -19,7 +19,10 @@ class DemoSimulator;
 // blank, the copros, each sample, and the acid a moment after the step asks for it. With autoplay
 // it also presses what the analyst would press, from "Run Samples" to the last sample and the
 // What's Next dialog's "Next Station", and ends the program once the next station is on the
-// screen: a whole station without a hand on the keyboard.
+// screen: a whole station without a hand on the keyboard. Played by keys, the station's steps go
+// by Enter and Space as an analyst presses them, "Acidify" included, before the acid is in.
+enum class Autoplay { kOff, kClicks, kKeys };
+
 class VirtualBench : public QObject {
 public:
     static constexpr int kLookMs = 200;
@@ -27,7 +30,7 @@ public:
 
     // readingIntervalMs: the simulator's time between readings, which sets how long a new cuvette
     // takes to settle. samples: the station's samples by row, as the simulator should read them.
-    VirtualBench(Program& program, DemoSimulator& simulator, bool autoplay, int readingIntervalMs,
+    VirtualBench(Program& program, DemoSimulator& simulator, Autoplay autoplay, int readingIntervalMs,
                  std::vector<BenchSample> samples, QObject* parent = nullptr);
 
     // Runs once, when the third sample's Ra is about to be saved, its Rb saved and two samples
@@ -40,10 +43,11 @@ public:
 private:
     void Look();
     void Play(const std::string& step, long long now);
+    void PressAction();
 
     Program& m_program;
     DemoSimulator& m_simulator;
-    bool m_autoplay;
+    Autoplay m_autoplay;
     int m_pressAfterMs;  // a load step waits this long for the cuvette to settle
     BenchHands m_hands;
     QTimer m_timer;

@@ -6,6 +6,7 @@
 
 #include "common/ProgramHome.h"
 #include "gui/GuiApp.h"
+#include "gui/RuntimeFolder.h"
 #include "headless/ScriptRunner.h"
 #include "main/ArchiveExport.h"
 #include "main/Demo.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     const tavo::PathMapper mapper(home, tavo::ResolveDrives(options.drives, home));
     if (options.headless) return tavo::RunScriptFile(options.script, mapper, std::cout);
 
+    tavo::ProvideRuntimeFolder(home / "runtime");
     tavo::WindowOptions windows{mapper, options.serial};
     if (windows.serialDevice.empty())
         if (const char* env = std::getenv("TAVO_SERIAL")) windows.serialDevice = env;

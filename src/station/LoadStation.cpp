@@ -90,14 +90,51 @@ bool SearchForFile(Program& program, std::string& path) {
     return true;
 }
 
-// "Cancel": the next processing number. False when there is none left.
+std::string StationNumber(long number) {
+    return PadText(std::to_string(number), 3, "L", "0");
+}
+
+bool StationFileExists(Program& program, long number) {
+    return program.files.FileExists(program.shared.DataPath + "chl" + StationNumber(number));
+}
+
+bool LaterBaseFileExists(Program& program) {
+    for (long n = WholeNumberOf(program.station.ProcNumber) + 1; n <= kLastProcNumber; ++n)
+        if (StationFileExists(program, n)) return true;
+    return false;
+}
+
+// The station file nearest before the one asked for; empty when there is none.
+std::string EarlierStation(Program& program) {
+    for (long n = WholeNumberOf(program.station.ProcNumber) - 1; n >= 0; --n)
+        if (StationFileExists(program, n)) return StationNumber(n);
+    return {};
+}
+
+// "Cancel" with no later base file: no next number would ever be found, so the analyst is told once
+// and chooses between creating it, searching and going back to the station before. False when the
+// creation form is to open.
+bool AskAtTheLastStation(Program& program, std::string& path) {
+    const std::string earlier = EarlierStation(program);
+    const std::string text = "No base file after chl" + program.station.ProcNumber + " is in " +
+                             program.shared.DataPath + ".  Yes to create chl" + program.station.ProcNumber +
+                             ", No to search" +
+                             (earlier.empty() ? "." : ", Cancel to stay on station " + earlier + ".");
+    const Answer answer = Ask(program, text, std::string(kNoLaterBaseFileTitle),
+                              earlier.empty() ? Buttons::YesNo : Buttons::YesNoCancel, Icon::Warning);
+    if (answer == Answer::No) return SearchForFile(program, path);
+    if (answer != Answer::Cancel || earlier.empty()) return false;
+    program.station.ProcNumber = earlier;
+    path = program.shared.DataPath + "chl" + earlier;
+    ShowProcNumber(program);
+    ShowForm(program, program.screens.frmAquire);
+    return true;
+}
+
+// "Cancel": the next processing number, while a later base file is in the data folder.
 bool TryNextNumber(Program& program, std::string& path) {
-    const long next = WholeNumberOf(program.station.ProcNumber) + 1;
-    if (next > kLastProcNumber) {
-        Refuse(program, "No base file was found up to chl999 in " + program.shared.DataPath + ".");
-        return false;
-    }
-    program.station.ProcNumber = PadText(std::to_string(next), 3, "L", "0");
+    if (!LaterBaseFileExists(program)) return AskAtTheLastStation(program, path);
+    program.station.ProcNumber = StationNumber(WholeNumberOf(program.station.ProcNumber) + 1);
     path = program.shared.DataPath + "chl" + program.station.ProcNumber;
     ShowProcNumber(program);
     return true;

@@ -8,6 +8,7 @@
 namespace tavo {
 
 inline constexpr std::string_view kBaseFileNotFoundTitle = "Base File Not Found!";
+inline constexpr std::string_view kNoLaterBaseFileTitle = "No Later Base File";
 inline constexpr std::string_view kBaseFileNotLoadedTitle = "Base File Not Loaded!";
 inline constexpr std::string_view kChlFilter = "Chl Files (chl*)|chl*";
 

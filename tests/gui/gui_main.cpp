@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+
+#include "gui/RuntimeFolder.h"
+
 namespace {
 
 QtMessageHandler g_standard = nullptr;
@@ -17,6 +23,8 @@ void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     g_standard = qInstallMessageHandler(QuietOffscreen);
+    tavo::ProvideRuntimeFolder(std::filesystem::temp_directory_path() /
+                               ("tavo-tests-runtime-" + std::to_string(getuid())));
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("tavo");

@@ -123,6 +123,18 @@ TEST_F(PrintedReport, TellsOnceWithoutStoppingTheSaveAndKeepsAnEarlierPrintout) 
     notices[0]->close();
 }
 
+// Print/Save ends the program right after the printout: the notice waits for its OK first.
+TEST_F(PrintedReport, TheNoticeIsReadBeforeTheProgramEnds) {
+    PrintStation(1);
+    ASSERT_EQ(Notices().size(), 1u);
+    m_boxes.Answer(QMessageBox::Ok);
+    m_host.Quit(0);
+    ASSERT_EQ(m_boxes.Seen().size(), 1u) << "the notice did not hold the end";
+    EXPECT_EQ(m_boxes.Seen()[0].title, "Printer");
+    EXPECT_TRUE(m_boxes.Seen()[0].text.contains(DataFile("chl005.pdf"))) << m_boxes.Transcript();
+    EXPECT_TRUE(Notices().empty());
+}
+
 TEST_F(PrintedReport, FolderThatCannotTakeTheFileLosesOnlyThePrintout) {
     m_program.station.ReportPath = "X:\\missing\\chl005.prn";
     PrintStation(3);

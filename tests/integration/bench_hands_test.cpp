@@ -52,23 +52,41 @@ TEST(BenchHands, ChangesTheCuvetteAsTheRunAsks) {
                 });
 }
 
-TEST(BenchHands, AcidGoesInOncePerAcidifyStep) {
-    BenchHands hands(500);
+// Space at "Acidify" before the hands added the acid, then Back to "Acidify": the acid goes in
+// once, when the run needs it, and the next row gets its own sample.
+TEST(BenchHands, TheAcidGoesInOncePerSampleWhateverMovesTheStep) {
+    BenchHands hands(2000, {{3.0, 1.5}, {0.8, 0.5}});
     Walk(hands, {
-                    {"Acidify", 0, {}},
-                    {"Acidify", 600, {"acid 2.0"}},
-                    {"Acidified", 800, {}},
-                    {"Acidify", 1000, {}},  // sent back by the analyst: the acid goes in again
-                    {"Acidify", 1500, {"acid 2.0"}},
+                    {"Load 1st Sample", 0, {"level 3.0000"}, 1},
+                    {"Acidify", 100, {}, 1},
+                    {"Reading Ra", 200, {"acid 2.0000"}, 1},
+                    {"Reading Ra", 2500, {}, 1},
+                    {"Acidify", 2600, {}, 1},  // Back: the acid is in already
+                    {"Acidify", 5000, {}, 1},
+                    {"Reading Ra", 5200, {}, 1},
+                    {"Save Ra", 6000, {}, 2},  // the saved value is shown, the row names the next
+                    {"Load Next Sample", 6200, {"level 0.8000"}, 2},
                 });
 }
 
-TEST(BenchHands, AcidifyLeftEarlyGetsNoAcid) {
-    BenchHands hands(500);
+// Skip, Back, the mode options and the change-step dialog move the run by rows and steps the
+// hands may never see in between: each sample step gets the sample of its row.
+TEST(BenchHands, EverySampleStepGetsTheSampleOfItsRow) {
+    BenchHands hands(500, {{3.0, 1.5}, {0.8, 0.5}, {1.0, 0.5}});
     Walk(hands, {
-                    {"Acidify", 0, {}},
-                    {"Reading Ra", 100, {}},  // saved by hand before the acid
-                    {"Reading Ra", 900, {}},
+                    {"Load 1st Sample", 0, {"level 3.0000"}, 1},
+                    {"Reading Station Sample", 100, {}, 1},
+                    {"Load Next Sample", 200, {"level 0.8000"}, 2},  // skipped
+                    {"Load Next Sample", 300, {"level 1.0000"}, 3},  // skipped again, the same step
+                    {"Reading Station Sample", 400, {}, 3},
+                    {"Save Rb", 500, {}, 3},
+                    {"Acidify", 600, {}, 3},
+                    {"Acidify", 1100, {"acid 2.0000"}, 3},
+                    {"Reading Station Sample", 1200, {"level 1.0000"}, 3},  // Back after the acid
+                    {"Load Blank", 1300, {"phase blank"}, 3},               // the blank option
+                    {"Load Station Sample", 1400, {"level 1.0000"}, 3},     // the samples option
+                    {"Reading Ra", 1500, {"acid 2.0000"}, 3},               // straight into Ra
+                    {"Reading Ra", 1600, {"level 0.8000", "acid 1.6000"}, 2},
                 });
 }
 

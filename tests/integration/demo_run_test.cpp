@@ -40,22 +40,10 @@ std::vector<std::string> Lines(const fs::path& path) {
     return lines;
 }
 
-TEST(DemoRun, RunsAWholeStationAndStopsTheSimulator) {
-    QTemporaryDir folder;
-    const fs::path home = fs::path(folder.path().toStdString()) / "tavo-demo";
-    const fs::path output = fs::path(folder.path().toStdString()) / "output.txt";
-    testing::DemoProcess demo(TAVO_PROGRAM_PATH, home, output, kReadingIntervalMs);
-    ASSERT_TRUE(demo.Started());
-    const testing::DemoEnd end = demo.Wait(kPatienceMs);
-    ASSERT_TRUE(end.exited) << "tavo --demo did not end within " << kPatienceMs / 1000 << " s:\n"
-                            << Text(output);
-    EXPECT_EQ(end.code, 0) << Text(output);
-    // Without a desktop session's runtime folder the demo brings its own, so Qt does not complain.
-    EXPECT_EQ(Text(output).find("XDG_RUNTIME_DIR"), std::string::npos) << Text(output);
-
-    // The result log holds one computed line per sample, bottles 07 to 12, with the pigments and
-    // acid ratios of a real cast: inside the QC band of their depth, but for the one sample planned
-    // a little outside it.
+// The result log holds one computed line per sample, bottles 07 to 12, with the pigments and acid
+// ratios of a real cast: inside the QC band of their depth, but for the one sample planned a
+// little outside it.
+void ExpectEveryBottleAsPlanned(const fs::path& home, const fs::path& output) {
     const std::vector<std::string> results = Lines(home / "demo" / "backup" / "chl007.prn");
     const std::vector<DemoSample>& plan = DemoSamples();
     ASSERT_EQ(results.size(), 2 + plan.size()) << "header, rule and a line per sample:\n" << Text(output);
@@ -75,6 +63,22 @@ TEST(DemoRun, RunsAWholeStationAndStopsTheSimulator) {
         flagged += !qc.empty();
     }
     EXPECT_EQ(flagged, 1) << "one outlier among the samples";
+}
+
+TEST(DemoRun, RunsAWholeStationAndStopsTheSimulator) {
+    QTemporaryDir folder;
+    const fs::path home = fs::path(folder.path().toStdString()) / "tavo-demo";
+    const fs::path output = fs::path(folder.path().toStdString()) / "output.txt";
+    testing::DemoProcess demo(TAVO_PROGRAM_PATH, home, output, kReadingIntervalMs);
+    ASSERT_TRUE(demo.Started());
+    const testing::DemoEnd end = demo.Wait(kPatienceMs);
+    ASSERT_TRUE(end.exited) << "tavo --demo did not end within " << kPatienceMs / 1000 << " s:\n"
+                            << Text(output);
+    EXPECT_EQ(end.code, 0) << Text(output);
+    // Without a desktop session's runtime folder the demo brings its own, so Qt does not complain.
+    EXPECT_EQ(Text(output).find("XDG_RUNTIME_DIR"), std::string::npos) << Text(output);
+    ExpectEveryBottleAsPlanned(home, output);
+    const std::vector<DemoSample>& plan = DemoSamples();
 
     // What's Next "Next Station" wrote the station back (the created file kept) and its reports,
     // recorded it in tavo.cfg and brought up station 008.
@@ -91,6 +95,21 @@ TEST(DemoRun, RunsAWholeStationAndStopsTheSimulator) {
     EXPECT_NE(Text(output).find("the next one is on the screen"), std::string::npos) << Text(output);
 
     EXPECT_FALSE(demo.GroupAlive()) << "the simulator outlived the program";
+}
+
+// Played by Enter and Space as an analyst plays it, Space at "Acidify" before the acid is in: the
+// hands follow the step, so no sample is read without its acid or in another's row.
+TEST(DemoRun, KeyPressesGiveEveryBottleItsChla) {
+    QTemporaryDir folder;
+    const fs::path home = fs::path(folder.path().toStdString()) / "tavo-demo";
+    const fs::path output = fs::path(folder.path().toStdString()) / "output.txt";
+    testing::DemoProcess demo(TAVO_PROGRAM_PATH, home, output, kReadingIntervalMs, "keys");
+    ASSERT_TRUE(demo.Started());
+    const testing::DemoEnd end = demo.Wait(kPatienceMs);
+    ASSERT_TRUE(end.exited) << Text(output);
+    EXPECT_EQ(end.code, 0) << Text(output);
+    ExpectEveryBottleAsPlanned(home, output);
+    EXPECT_EQ(Text(output).find("Ra > Rb"), std::string::npos) << Text(output);
 }
 
 bool WaitForFile(const fs::path& path, int timeoutMs) {

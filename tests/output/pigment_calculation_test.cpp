@@ -41,7 +41,15 @@ TEST(ComputePigments, UndefinedResultsAreMinus99) {
     in.ra = 0.05;  // below the blank: computed by the formulas for one row, refused for the station
     EXPECT_NE(ComputePigments(in, false).chla, -99);
     EXPECT_EQ(ComputePigments(in, true).acidRatio, -99);
+    // Rb at the blank: no difference to speak of, refused for the station whatever Ra is
+    in.rb = 0.1;
     in.ra = 0.5;
+    const PigmentResults rbAtBlank = ComputePigments(in, true);
+    EXPECT_EQ(rbAtBlank.chla, -99);
+    EXPECT_EQ(rbAtBlank.phaeo, -99);
+    EXPECT_EQ(rbAtBlank.acidRatio, -99);
+    EXPECT_DOUBLE_EQ(ComputePigments(in, false).acidRatio, 0);
+    in.rb = 0.9;
     in.tau = 1;
     const PigmentResults tauOne = ComputePigments(in, false);
     EXPECT_EQ(tauOne.chla, -99);

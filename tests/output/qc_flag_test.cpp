@@ -83,5 +83,42 @@ TEST(QcFlag, GradesTheAcidRatioByDepthBandAtTheEdges) {
     for (const auto& c : cases) EXPECT_EQ(QcFlag(c.depth, c.ratio), c.flag) << c.depth << " m, " << c.ratio;
 }
 
+// Each edge of each band, at both ends of the band's depths: the edge itself keeps the milder
+// flag and a ratio just past it takes the harsher one, so no edge can slide either way.
+TEST(QcFlag, EveryEdgeOfEveryBandHoldsExactly) {
+    constexpr double kJustPast = 0.001;
+    const struct {
+        int shallowest;
+        int deepest;
+        double edge;
+        int side;  // -1: flags below the edge, +1: above it
+        const char* atEdge;
+        const char* pastEdge;
+    } edges[] = {
+        {121, 5000, 0.7, -1, "***", "****"}, {121, 5000, 0.8, -1, "**", "***"},
+        {121, 5000, 0.9, -1, "*", "**"},     {121, 5000, 1.0, -1, "", "*"},
+        {121, 5000, 1.6, +1, "", "*"},       {121, 5000, 1.7, +1, "*", "**"},
+        {121, 5000, 1.8, +1, "**", "***"},   {121, 5000, 1.9, +1, "***", "****"},
+        {81, 120, 0.8, -1, "***", "****"},   {81, 120, 0.9, -1, "**", "***"},
+        {81, 120, 1.0, -1, "*", "**"},       {81, 120, 1.1, -1, "", "*"},
+        {81, 120, 2.0, +1, "", "***"},       {81, 120, 2.05, +1, "***", "****"},
+        {41, 80, 1.15, -1, "***", "****"},   {41, 80, 1.25, -1, "**", "***"},
+        {41, 80, 1.35, -1, "*", "**"},       {41, 80, 1.45, -1, "", "*"},
+        {41, 80, 1.85, +1, "", "*"},         {41, 80, 1.95, +1, "*", "**"},
+        {41, 80, 2.05, +1, "**", "***"},     {41, 80, 2.15, +1, "***", "****"},
+        {1, 40, 1.3, -1, "***", "****"},     {1, 40, 1.4, -1, "**", "***"},
+        {1, 40, 1.5, -1, "*", "**"},         {1, 40, 1.6, -1, "", "*"},
+        {1, 40, 2.0, +1, "", "*"},           {1, 40, 2.1, +1, "*", "**"},
+        {1, 40, 2.2, +1, "**", "***"},       {1, 40, 2.3, +1, "***", "****"},
+    };
+    for (const auto& e : edges) {
+        for (const int depth : {e.shallowest, e.deepest}) {
+            const double past = e.edge + e.side * kJustPast;
+            EXPECT_EQ(QcFlag(depth, e.edge), e.atEdge) << depth << " m, at " << e.edge;
+            EXPECT_EQ(QcFlag(depth, past), e.pastEdge) << depth << " m, just past " << e.edge;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavo

@@ -186,14 +186,35 @@ TEST_F(LoadStationTest, CancelTriesTheNextNumbers) {
               "load next sta.");
 }
 
-TEST_F(LoadStationTest, CancelStopsAfterNineHundredNinetyNine) {
+// After the last station no later number would ever be found: said once, and Cancel goes back to
+// the station file before the one asked for.
+TEST_F(LoadStationTest, CancelAfterTheLastBaseFileSaysSoOnceAndStaysOnTheStationBefore) {
+    WriteBase("chl005", "2 07    3  138 8 \r\n");
+    t.host.answers = {Answer::Cancel, Answer::Cancel};
+    ASSERT_TRUE(LoadStation(p(), path));
+    EXPECT_EQ(path, "Q:\\quarn\\2007\\0707\\chl\\chl005");
+    EXPECT_EQ(p().station.ProcNumber, "005");
+    EXPECT_EQ(StaInfo(p(), 0).text, "005");
+    EXPECT_EQ(p().station.SampleCount, 1);
+    ASSERT_EQ(t.host.messages.size(), 2u);
+    EXPECT_EQ(t.host.messages[1].title, "No Later Base File");
+    EXPECT_EQ(t.host.messages[1].text,
+              "No base file after chl007 is in Q:\\quarn\\2007\\0707\\chl\\.  Yes to create chl007, No to "
+              "search, Cancel to stay on station 005.");
+    EXPECT_EQ(t.host.messages[1].buttons, Buttons::YesNoCancel);
+}
+
+TEST_F(LoadStationTest, AtTheLastBaseFileWithNoStationBeforeCreateOrSearchRemain) {
     p().station.ProcNumber = "998";
     path = p().shared.DataPath + "chl998";
-    t.host.answers = {Answer::Cancel, Answer::Cancel, Answer::OK};
+    t.host.answers = {Answer::Cancel, Answer::Yes};
     EXPECT_FALSE(LoadStation(p(), path));
-    ASSERT_EQ(t.host.messages.size(), 3u);
-    EXPECT_EQ(t.host.messages[2].text,
-              "No base file was found up to chl999 in Q:\\quarn\\2007\\0707\\chl\\.");
+    ASSERT_EQ(t.host.messages.size(), 2u);
+    EXPECT_EQ(t.host.messages[1].text,
+              "No base file after chl998 is in Q:\\quarn\\2007\\0707\\chl\\.  Yes to create chl998, No to "
+              "search.");
+    EXPECT_EQ(t.host.messages[1].buttons, Buttons::YesNo);
+    EXPECT_EQ(p().station.ProcNumber, "998");
     EXPECT_TRUE(p().screens.frmCreateBase.visible);
 }
 

@@ -23,7 +23,8 @@ constexpr int kEndPatienceMs = 10000;
 }  // namespace
 
 DemoProcess::DemoProcess(const std::string& program, const std::filesystem::path& home,
-                         const std::filesystem::path& output, int readingIntervalMs) {
+                         const std::filesystem::path& output, int readingIntervalMs,
+                         const std::string& autoplay) {
     std::vector<std::string> env;
     // Started as from a bare X session: no runtime folder of the desktop.
     for (char** entry = environ; *entry; ++entry) {
@@ -32,7 +33,7 @@ DemoProcess::DemoProcess(const std::string& program, const std::filesystem::path
             text.rfind("XDG_RUNTIME_DIR=", 0) != 0)
             env.push_back(text);
     }
-    env.insert(env.end(), {"QT_QPA_PLATFORM=offscreen", "TAVO_DEMO_AUTOPLAY=1",
+    env.insert(env.end(), {"QT_QPA_PLATFORM=offscreen", "TAVO_DEMO_AUTOPLAY=" + autoplay,
                            "TAVO_DEMO_INTERVAL=" + std::to_string(readingIntervalMs)});
     std::vector<std::string> args = {program, "--demo", "--home", home.string()};
     std::vector<char*> argv;

@@ -18,8 +18,10 @@ struct DemoEnd {
 // with SIGTERM, then killed with its group.
 class DemoProcess {
 public:
+    // autoplay: TAVO_DEMO_AUTOPLAY, "1" for clicks, "keys" for Enter and Space.
     DemoProcess(const std::string& program, const std::filesystem::path& home,
-                const std::filesystem::path& output, int readingIntervalMs);
+                const std::filesystem::path& output, int readingIntervalMs,
+                const std::string& autoplay = "1");
     ~DemoProcess();
     DemoProcess(const DemoProcess&) = delete;
     DemoProcess& operator=(const DemoProcess&) = delete;
