@@ -12,6 +12,7 @@
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
 #include "headless/HeadlessHost.h"
+#include "main/DemoCruise.h"
 #include "main/DemoStation.h"
 #include "model/Program.h"
 #include "station/BaseFile.h"
@@ -102,6 +103,9 @@ bool WriteCtdFiles(Program& program) {
         "* UpLoad Time = Jul 10 2007 13:02:17",
         "** Station: 093.3 030.0",
         "** Cast Type: ROS",
+        kDemoNmeaLatitude,
+        kDemoNmeaLongitude,
+        kDemoNmeaUtc,
     };
     // One bottle closed per sample; the last one sets the filtration time.
     const std::vector<std::string> marks = {
@@ -184,6 +188,7 @@ bool BuildDemoHome(const fs::path& home, std::string& error) {
                          program.files.CreateFolders(kMarkPath) && program.files.CreateFolders(kBackupPath);
     if (written) WriteConfiguration(program);
     if (!written || !WriteBaseFiles(program) || !WriteCtdFiles(program) || !WriteLoggedStandards(program) ||
+        !WriteDemoCruiseDatabase(home, ConfigValue(program.configuration, 0, 30), problem) ||
         !problem.empty()) {
         error =
             "The demo files cannot be written in " + home.string() + (problem.empty() ? "." : ": " + problem);

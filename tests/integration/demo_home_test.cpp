@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Windows.h"
+#include "cruisedb/CruiseDatabase.h"
 #include "main/DemoHome.h"
 #include "model/AquireScreen.h"
 #include "support/ProgramAtStation.h"
@@ -67,6 +68,22 @@ TEST_F(DemoHome, LoadsInTheProgramWithItsCtdFilesAndLoggedStandards) {
     EXPECT_EQ(StaInfo(program, 11).text, "0.0051");
     EXPECT_EQ(StaInfo(program, 12).text, "1.5304");
     EXPECT_EQ(StaInfo(program, 13).text, "5.0299");
+}
+
+TEST_F(DemoHome, PlacesItsStationAndTheOneBeforeAlongTheTrack) {
+    std::string error;
+    ASSERT_TRUE(BuildDemoHome(Home(), error)) << error;
+    const std::string header = Bytes(Home() / "demo" / "CTD" / "0707007.hdr");
+    EXPECT_NE(header.find("\r\n* NMEA Latitude = 32 54.70 N\r\n* NMEA Longitude = 117 23.60 W\r\n"),
+              std::string::npos)
+        << header;
+    std::string why;
+    const std::vector<CruiseSample> before = ReadCruiseSamples(Home() / "cruises" / "0707SL.sqlite", &why);
+    ASSERT_EQ(before.size(), 6u) << why;
+    EXPECT_EQ(before[0].procNumber, "006");
+    EXPECT_EQ(before[0].line + " " + before[0].station, "93.3 28.0");
+    ASSERT_TRUE(before[0].latitude && before[0].longitude);
+    EXPECT_NEAR(*before[0].latitude, 32.955, 1e-9);
 }
 
 TEST_F(DemoHome, StartsAfreshOverAnEarlierDemo) {
