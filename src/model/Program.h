@@ -35,8 +35,14 @@ struct StationState {
 
     std::string CastType;                     // from the CTD header
     std::optional<DateTime> FiltrationStamp;  // last bottle mark plus one hour
-    bool saving = false;                      // SaveStation is writing the station's files
-    bool loading = false;                     // LoadStation is replacing the station
+    // Further casts a save found in this station's table (bottles starting again at 1): the
+    // station's own number and file before the first, and the file each cast went to, which a
+    // later save of the same table writes again.
+    std::string ownProcNumber;
+    std::string ownBaseFilePath;
+    std::vector<std::string> castFiles;
+    bool saving = false;   // SaveStation is writing the station's files
+    bool loading = false;  // LoadStation is replacing the station
 };
 
 // Values taken from the configuration at start-up and when the acquisition screen opens.

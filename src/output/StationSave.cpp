@@ -25,11 +25,11 @@ namespace {
 // One write of the save; true when it reached the disk. A failed one is tried again from the start.
 using SaveWrite = std::function<bool()>;
 
-// A station file of the save: the first replaces the station's file, a second cast's is appended to.
+// A station file of the save, written whole: the station's own, or a further cast's (a file that
+// was not there, was empty or held that cast before).
 struct StationFileText {
     std::string path;
     std::vector<std::string> lines;
-    bool append = false;
 };
 
 // Everything the save writes, prepared before the first write.
@@ -46,13 +46,88 @@ bool StartsNewCast(int row, const RowTexts& texts) {
     return row != 1 && NumberOf(texts[kColSample]) == 1;
 }
 
-// A second cast in the table: the next processing number and its file names. The result log keeps
-// its name; the report text file of this save stays the one it started with.
-void StartNextProcNumber(Program& program) {
+constexpr long kLastProcNumber = 999;
+constexpr std::string_view kCastTitle = "Second Cast";
+
+std::string ProcNumberText(long number) {
+    return PadText(std::to_string(number), 3, "L", "0");
+}
+
+std::string StationFileOf(const Program& program, const std::string& procNumber) {
+    return program.shared.DataPath + "chl" + procNumber;
+}
+
+bool IsOwnCastFile(const StationState& station, const std::string& path) {
+    return std::find(station.castFiles.begin(), station.castFiles.end(), path) != station.castFiles.end();
+}
+
+// A cast goes only into a file that is not there, holds nothing, or holds this table's own cast
+// from an earlier save: never into another station's file, run or not.
+bool TakesCast(const Program& program, const std::string& path) {
+    if (IsOwnCastFile(program.station, path) || !program.files.FileExists(path)) return true;
+    const auto lines = program.files.ReadLines(path);
+    return lines && std::all_of(lines->begin(), lines->end(),
+                                [](const std::string& line) { return Trim(line).empty(); });
+}
+
+// The next processing number whose file takes the cast; empty when there is none up to 999.
+std::string NextCastNumber(const Program& program) {
+    for (long n = WholeNumberOf(program.station.ProcNumber) + 1; n <= kLastProcNumber; ++n)
+        if (TakesCast(program, StationFileOf(program, ProcNumberText(n)))) return ProcNumberText(n);
+    return {};
+}
+
+// Says where the cast went and which station files it passed by.
+void TellCast(Program& program, int row, long firstTried, const std::string& number) {
+    const std::string start = "The table holds another cast from row " + std::to_string(row) +
+                              " on (its bottle numbers start again at 1): ";
+    if (number.empty()) {
+        Ask(program,
+            start + "no processing number after " + program.station.ProcNumber +
+                " up to 999 has a free station file, so it stays in " + program.station.BaseFilePath + ".",
+            std::string(kCastTitle), Buttons::OK, Icon::Warning);
+        return;
+    }
+    std::string text =
+        start + "it is saved as station " + number + ", " + StationFileOf(program, number) + ".";
+    const long passed = WholeNumberOf(number) - firstTried;
+    const std::string first = StationFileOf(program, ProcNumberText(firstTried));
+    if (passed == 1) text += "  " + first + " holds another station and is left as it is.";
+    if (passed > 1)
+        text += "  " + first + " to chl" + ProcNumberText(WholeNumberOf(number) - 1) +
+                " hold other stations and are left as they are.";
+    Ask(program, text, std::string(kCastTitle), Buttons::OK, Icon::None);
+}
+
+// Another cast in the table: the next processing number whose file is free and its file names,
+// false when there is none. The result log keeps its name; the report text file of this save
+// stays the one it started with.
+bool StartNextProcNumber(Program& program, int row) {
     StationState& station = program.station;
-    station.ProcNumber = PadText(std::to_string(WholeNumberOf(station.ProcNumber) + 1), 3, "L", "0");
+    const std::string number = NextCastNumber(program);
+    TellCast(program, row, WholeNumberOf(station.ProcNumber) + 1, number);
+    if (number.empty()) return false;
+    if (station.ownProcNumber.empty()) {
+        station.ownProcNumber = station.ProcNumber;
+        station.ownBaseFilePath = station.BaseFilePath;
+    }
+    station.ProcNumber = number;
     StaInfo(program, 0).text = station.ProcNumber;
-    station.BaseFilePath = program.shared.DataPath + "chl" + station.ProcNumber;
+    station.BaseFilePath = StationFileOf(program, number);
+    if (!IsOwnCastFile(station, station.BaseFilePath)) station.castFiles.push_back(station.BaseFilePath);
+    const std::string resultLog = station.BackupResultLog;
+    DeriveStationFileNames(program, station.BaseFilePath);
+    station.BackupResultLog = resultLog;
+    return true;
+}
+
+// A table whose casts an earlier save split off is saved again from the station's own number.
+void StartFromOwnNumber(Program& program) {
+    StationState& station = program.station;
+    if (station.ownProcNumber.empty()) return;
+    station.ProcNumber = station.ownProcNumber;
+    StaInfo(program, 0).text = station.ProcNumber;
+    station.BaseFilePath = station.ownBaseFilePath;
     const std::string resultLog = station.BackupResultLog;
     DeriveStationFileNames(program, station.BaseFilePath);
     station.BackupResultLog = resultLog;
@@ -62,19 +137,19 @@ void StartNextProcNumber(Program& program) {
 // its lines now.
 void PrepareText(Program& program, SaveText& text, bool printer, bool access) {
     StationState& station = program.station;
+    StartFromOwnNumber(program);
     text.keep = PlanKeptFiles(program.files, station.BaseFilePath, SaveStamp(program.host.Now()));
     text.reportPath = station.ReportPath;
     text.htmlPath = HtmlReportPath(text.keep.stationPath);
-    text.stationFiles.push_back({text.keep.stationPath, StationFileHeaderLines(program), false});
+    text.stationFiles.push_back({text.keep.stationPath, StationFileHeaderLines(program)});
     WriteReportHeader(program, ReportTarget::TextFile, text.report);
     WriteReportHeader(program, ReportTarget::Html, text.report);
     if (printer) WriteReportHeader(program, ReportTarget::Printer, text.report);
     const int lastRow = std::min<int>(station.CurrentRow, kTableRows - 1);
     for (int i = 1; i <= lastRow; ++i) {
         const RowTexts row = TrimmedRowTexts(station.table, i);
-        if (StartsNewCast(i, row)) {
-            StartNextProcNumber(program);
-            text.stationFiles.push_back({station.BaseFilePath, StationFileHeaderLines(program), true});
+        if (StartsNewCast(i, row) && StartNextProcNumber(program, i)) {
+            text.stationFiles.push_back({station.BaseFilePath, StationFileHeaderLines(program)});
             WriteReportHeader(program, ReportTarget::TextFile, text.report);
         }
         text.stationFiles.back().lines.push_back(StationFileSampleLine(row));
@@ -99,10 +174,7 @@ std::vector<SaveWrite> Writes(Program& program, const std::shared_ptr<SaveText>&
     for (const KeptFile& kept : text->keep.files)
         writes.push_back([&files, kept] { return KeepFiles(files, {kept}); });
     for (const StationFileText& file : text->stationFiles)
-        writes.push_back([&files, &file] {
-            return file.append ? files.AppendLines(file.path, file.lines)
-                               : files.WriteLines(file.path, file.lines);
-        });
+        writes.push_back([&files, &file] { return files.WriteLines(file.path, file.lines); });
     writes.push_back([&files, text] { return files.AppendLines(text->reportPath, text->report.textLines); });
     writes.push_back([&files, text] { return files.WriteLines(text->htmlPath, text->report.htmlLines); });
     if (access)

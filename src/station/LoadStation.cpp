@@ -206,6 +206,9 @@ bool LoadStation(Program& program, std::string& path) {
         ~EndOfLoad() { loading = false; }
     } endOfLoad{station.loading};
     station.records.Clear();
+    station.ownProcNumber.clear();
+    station.ownBaseFilePath.clear();
+    station.castFiles.clear();
     DeriveFluorPrefix(program);
     std::vector<std::string> lines;
     if (!FindBaseFile(program, path, lines)) {

@@ -53,7 +53,6 @@ protected:
 };
 
 TEST_F(StationSaveTest, ASecondCastInTheTableStartsTheNextProcessingNumber) {
-    home.Write("drives/x/chl/chl006", "kept\r\n");
     Rows({"07", "08", "09", "1", "2"});
     const SaveResult result = SaveStation(program);
     EXPECT_TRUE(result.complete);
@@ -61,17 +60,20 @@ TEST_F(StationSaveTest, ASecondCastInTheTableStartsTheNextProcessingNumber) {
     ASSERT_EQ(first.size(), 8u);
     EXPECT_EQ(first[4], "005   5  0.00987  2.011");
     EXPECT_EQ(first[7], "2  09   10  138  8   1 '1'   09000   05000");
-    // The second cast's file keeps what it held and gets its own header lines and rows 4 and 5.
+    // The second cast's file gets its own header lines and rows 4 and 5.
     const std::vector<std::string> second = Lines("chl006");
-    ASSERT_EQ(second.size(), 8u);
-    EXPECT_EQ(second[0], "kept");
-    EXPECT_EQ(second[5], "006   5  0.00987  2.011");
-    EXPECT_EQ(second[6], "2   1   10  138  8   1 '1'   09000   05000");
+    ASSERT_EQ(second.size(), 7u);
+    EXPECT_EQ(second[4], "006   5  0.00987  2.011");
+    EXPECT_EQ(second[5], "2   1   10  138  8   1 '1'   09000   05000");
     EXPECT_EQ(program.station.ProcNumber, "006");
     EXPECT_EQ(StaInfo(program, 0).text, "006");
     EXPECT_EQ(program.station.BaseFilePath, "X:\\chl\\chl006");
     EXPECT_EQ(program.station.ReportPath, "X:\\chl\\chl006.prn");
     EXPECT_EQ(program.station.BackupResultLog, "X:\\backup\\chl005.prn");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "The table holds another cast from row 4 on (its bottle numbers start again at 1): it is saved "
+              "as station 006, X:\\chl\\chl006.");
     // This save's report stays in the file it started with: two headers there, one in the HTML.
     const std::vector<std::string> report = Lines("chl005.prn");
     EXPECT_EQ(Count(report, "Cast 005"), 1);
@@ -81,6 +83,46 @@ TEST_F(StationSaveTest, ASecondCastInTheTableStartsTheNextProcessingNumber) {
     EXPECT_EQ(Count(Lines("chl005.htm"), "P e l a m a r"), 1);
     EXPECT_TRUE(home.Exists("drives/x/chl/chl005Base"));
     EXPECT_FALSE(home.Exists("drives/x/chl/chl006Base"));
+}
+
+TEST_F(StationSaveTest, ASecondCastPassesByTheFilesOfOtherStations) {
+    const std::string unrun =
+        "93.3 30.0\r\nKALDER\r\n0.0 0.0 0.0 0.0\r\n0.0 0.0 0.0 0.0\r\n006   1 0.5 3\r\n2 07    3  138 8 \r\n";
+    home.Write("drives/x/chl/chl006", unrun);
+    home.Write("drives/x/chl/chl007", "run\r\n");
+    home.Write("drives/x/chl/chl008", "\r\n");  // empty but for a line break: free
+    Rows({"07", "08", "1", "2"});
+    EXPECT_TRUE(SaveStation(program).complete);
+    EXPECT_EQ(home.Read("drives/x/chl/chl006"), unrun);
+    EXPECT_EQ(home.Read("drives/x/chl/chl007"), "run\r\n");
+    const std::vector<std::string> cast = Lines("chl008");
+    ASSERT_EQ(cast.size(), 7u);
+    EXPECT_EQ(cast[4], "008   4  0.00987  2.011");
+    EXPECT_EQ(program.station.ProcNumber, "008");
+    EXPECT_EQ(StaInfo(program, 0).text, "008");
+    EXPECT_EQ(program.station.BaseFilePath, "X:\\chl\\chl008");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "The table holds another cast from row 3 on (its bottle numbers start again at 1): it is saved "
+              "as station 008, X:\\chl\\chl008.  X:\\chl\\chl006 to chl007 hold other stations and are left "
+              "as they are.");
+}
+
+TEST_F(StationSaveTest, ASecondSaveWritesEachCastAgainIntoItsOwnFile) {
+    Rows({"07", "08", "1", "2"});
+    SaveStation(program);
+    host.now = DateTime{2007, 7, 10, 19, 20, 0};
+    program.station.table.SetCell(4, kColRa, "0.4000");
+    EXPECT_TRUE(SaveStation(program).complete);
+    const std::vector<std::string> first = Lines("chl005");
+    ASSERT_EQ(first.size(), 7u);
+    EXPECT_EQ(first[4], "005   4  0.00987  2.011");
+    const std::vector<std::string> cast = Lines("chl006");
+    ASSERT_EQ(cast.size(), 7u) << "the cast once, as the table holds it now";
+    EXPECT_EQ(cast[6], "2   2   10  138  8   1 '1'   09000   04000");
+    EXPECT_FALSE(home.Exists("drives/x/chl/chl007"));
+    EXPECT_EQ(program.station.ProcNumber, "006");
+    EXPECT_EQ(Count(Lines("chl005.prn"), "Cast 006"), 2);
 }
 
 TEST_F(StationSaveTest, WithoutRowsTheFilesGetTheirHeadersOnly) {
