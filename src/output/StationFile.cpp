@@ -13,6 +13,7 @@ namespace {
 constexpr int kBeginBlankBox = 0;
 constexpr int kEndBlankBox = 1;
 constexpr int kAveBlankField = 11;
+constexpr int kEndValuesRecord = 3;  // line 4 of the station file
 
 std::string FourTimes(const std::string& text) {
     return text + " " + text + " " + text + " " + text;
@@ -26,6 +27,26 @@ const std::string& BeginBlank(Program& program) {
     return box;
 }
 
+// The end values line of the station file as loaded, when it holds a blank above 0: a file run
+// before keeps them until an end blank is read again.
+std::string LoadedEndValues(const Program& program) {
+    std::string line;
+    for (int field = 0; field < kRecordFields; ++field) {
+        const std::string& value = program.station.records.Field(kEndValuesRecord, field);
+        if (!value.empty()) line += (line.empty() ? "" : " ") + value;
+    }
+    return NumberOf(line) > 0 ? line : std::string();
+}
+
+std::string EndValues(Program& program, const std::string& beginBlank) {
+    const std::string& endBlank = BlankBox(program, kEndBlankBox).text;
+    if (NumberOf(endBlank) == 0) {
+        const std::string loaded = LoadedEndValues(program);
+        if (!loaded.empty()) return loaded;
+    }
+    return FourTimes(endBlank.empty() ? beginBlank : endBlank);
+}
+
 // A whole number as the system writes one: a blank in front of a number that is not negative.
 std::string SignedCount(long value) {
     return (value < 0 ? "" : " ") + std::to_string(value);
@@ -35,11 +56,10 @@ std::string SignedCount(long value) {
 
 std::vector<std::string> StationFileHeaderLines(Program& program) {
     const std::string beginBlank = BeginBlank(program);
-    const std::string& endBlank = BlankBox(program, kEndBlankBox).text;
     const std::string line5 = StaInfo(program, 0).text + "  " + SignedCount(program.station.SampleCount) +
                               "  " + StaInfo(program, 3).text + "  " + StaInfo(program, 4).text;
     return {StaInfo(program, 1).text, StaInfo(program, 2).text, FourTimes(beginBlank),
-            FourTimes(endBlank.empty() ? beginBlank : endBlank), line5};
+            EndValues(program, beginBlank), line5};
 }
 
 std::string StoredReading(std::string_view cell) {

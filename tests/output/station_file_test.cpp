@@ -83,5 +83,29 @@ TEST_F(StationFileHeaderTest, CompletesABeginBlankOfZeroAndStandsInForAnEmptyEnd
     }
 }
 
+TEST_F(StationFileHeaderTest, AStationRunBeforeKeepsItsEndValuesUntilAnEndBlankIsRead) {
+    struct Case {
+        std::string loaded;  // line 4 of the station file as loaded
+        std::string endBox;
+        std::string line4;
+    };
+    const Case cases[] = {
+        {"0.0070 0.0070 0.0070 0.0070", "0", "0.0070 0.0070 0.0070 0.0070"},
+        {"0.0070 0.0070 0.0070 0.0070", "", "0.0070 0.0070 0.0070 0.0070"},
+        // An end blank read since the load is the station's end blank now.
+        {"0.0070 0.0070 0.0070 0.0070", "0.0062", "0.0062 0.0062 0.0062 0.0062"},
+        // A base file not run yet holds no end values: the box as it is.
+        {"0.0 0.0 0.0 0.0", "0", "0 0 0 0"},
+        {"0.0 0.0 0.0 0.0", "", "0.0412 0.0412 0.0412 0.0412"},
+    };
+    for (const Case& c : cases) {
+        program.station.records.Clear();
+        for (int field = 0; field < 4; ++field)
+            program.station.records.SetField(3, field, SplitWords(c.loaded)[static_cast<std::size_t>(field)]);
+        BlankBox(program, 1).text = c.endBox;
+        EXPECT_EQ(StationFileHeaderLines(program)[3], c.line4) << c.loaded << " / " << c.endBox;
+    }
+}
+
 }  // namespace
 }  // namespace tavo
