@@ -226,7 +226,10 @@ void GuiHost::ShowWindow(const std::string& form) {
     if (m_quit || !AttachedProgram() || !AttachedProgram()->screens.ByName(form)) return;
     ScreenView& view = ViewFor(form);
     view.Sync();
-    if (!view.isVisible()) view.Settle();
+    if (!view.isVisible()) {
+        view.Settle();
+        view.PlaceOnScreen();
+    }
     const bool modal = view.Model().modal;
     if (!view.isVisible()) view.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     if (!view.isVisible()) m_openedFrom[form] = QApplication::activeWindow();

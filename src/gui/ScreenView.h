@@ -64,6 +64,8 @@ public:
     void Settle();
     // A key seen before the focused widget: true when the screen took it.
     bool HandleKey(QWidget* focus, const std::string& key);
+    // Moves a hidden window to where it opens; by default where it stood or the system puts it.
+    virtual void PlaceOnScreen() {}
 
 protected:
     // Places the widgets into body; the generic form handles every control not yet placed.

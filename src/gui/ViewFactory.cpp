@@ -10,9 +10,6 @@
 namespace tavo {
 namespace {
 
-constexpr int kWhatsNextLeft = 4500 / 15;  // twips at 15 to the pixel
-constexpr int kWhatsNextTop = 200;
-
 // The dialogs: the creation form and the progress window have no close box; the remarks dialog
 // stays out of the task bar.
 Qt::WindowFlags DialogFlags(const std::string& form) {
@@ -29,12 +26,7 @@ std::unique_ptr<ScreenView> CreateView(GuiHost& host, Program& program, Screen& 
     if (screen.name == "frmLogin") return std::make_unique<LoginView>(host, program, screen);
     if (screen.name == "frmAquire") return std::make_unique<AquireView>(host, program, screen);
     if (screen.name == "frmEditCFG") return std::make_unique<ConfigEditorView>(host, program, screen);
-    if (screen.name == "frmWhatsNext") {
-        // What's Next stands 4500 twips from the screen's left edge, clear of the fluorometer panel.
-        auto view = std::make_unique<WhatsNextView>(host, program, screen);
-        view->move(kWhatsNextLeft, kWhatsNextTop);
-        return view;
-    }
+    if (screen.name == "frmWhatsNext") return std::make_unique<WhatsNextView>(host, program, screen);
     return std::make_unique<ScreenView>(host, program, screen, DialogFlags(screen.name));
 }
 

@@ -1,8 +1,12 @@
 #include "gui/WhatsNextView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "model/WhatsNextScreen.h"
 
@@ -10,6 +14,28 @@ namespace tavo {
 
 WhatsNextView::WhatsNextView(GuiHost& host, Program& program, Screen& screen)
     : ScreenView(host, program, screen, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {}
+
+void WhatsNextView::PlaceOnScreen() {
+    QWidget* table = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmAquire" && top->isVisible()) table = top->findChild<QWidget*>("datalog");
+    QScreen* screen = table ? table->screen() : this->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = frameGeometry().size().expandedTo(size());
+    QPoint at = pos();
+    if (table) {
+        const QRect grid(table->mapToGlobal(QPoint(0, 0)), table->size());
+        constexpr int kGap = 8;
+        if (grid.left() - kGap - frame.width() >= area.left())
+            at = QPoint(grid.left() - kGap - frame.width(), grid.top());
+        else
+            at = QPoint(grid.left(), grid.top() - kGap - frame.height());
+    }
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    move(at);
+}
 
 void WhatsNextView::Arrange(QWidget* body) {
     auto* outer = new QVBoxLayout(body);

@@ -10,6 +10,9 @@ namespace tavo {
 class WhatsNextView : public ScreenView {
 public:
     WhatsNextView(GuiHost& host, Program& program, Screen& screen);
+    // Beside the station table, never over it: left of it over the chart, else above it over the
+    // header boxes; wholly on the screen.
+    void PlaceOnScreen() override;
 
 protected:
     void Arrange(QWidget* body) override;

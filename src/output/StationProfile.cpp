@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "common/NumberOf.h"
 #include "output/HtmlText.h"
@@ -13,10 +14,10 @@ namespace tavo {
 namespace {
 
 // The picture's frame in pixels: the plot area and the room for the axes and the legend.
-constexpr int kWidth = 560;
-constexpr int kHeight = 440;
+constexpr int kWidth = 680;
+constexpr int kHeight = 460;
 constexpr double kLeft = 70;
-constexpr double kRight = 530;
+constexpr double kRight = 650;
 constexpr double kTop = 60;
 constexpr double kBottom = 380;
 constexpr int kTargetTicks = 5;
@@ -31,6 +32,10 @@ double Bounded(double value) {
 constexpr std::string_view kChlaColour = "#1b7a33";
 constexpr std::string_view kPhaeoColour = "#8a5a20";
 constexpr std::string_view kFlagColour = "#d01010";
+// What a flag says, under the plot: the acid ratios its depth takes without one.
+constexpr std::string_view kQcMeaning =
+    "QC * to ****: acid ratio outside the band of its depth (to 40 m 1.6-2.0, to 80 m 1.45-1.85, "
+    "to 120 m 1.1-2.0, deeper 1.0-1.6)";
 
 bool StartsAsNumber(std::string_view text) {
     if (text.empty()) return false;
@@ -141,12 +146,31 @@ void AddLegend(std::vector<std::string>& svg) {
     const double y = kBottom + 36;
     ProfileSample key;
     svg.push_back(Marker(key, true, kLeft + 6, y - 4, true));
-    svg.push_back(Text(kLeft + 16, y, "start", "Chlorophyll-a"));
+    svg.push_back(Text(kLeft + 16, y, "start", "Chla (&#181;g/L)"));
     svg.push_back(Marker(key, false, kLeft + 146, y - 4, true));
-    svg.push_back(Text(kLeft + 156, y, "start", "Phaeopigment"));
+    svg.push_back(Text(kLeft + 156, y, "start", "Phaeo (&#181;g/L)"));
     key.qc = "*";
     svg.push_back(Marker(key, true, kLeft + 286, y - 4, true));
-    svg.push_back(Text(kLeft + 296, y, "start", "QC flag"));
+    svg.push_back(Text(kLeft + 296, y, "start", "QC-flagged sample"));
+    svg.push_back(Text(kLeft, y + 24, "start", kQcMeaning, " font-size=\"10\""));
+}
+
+// One pigment's markers joined in depth order, so the profile reads as a line down the cast.
+void AddProfileLine(std::vector<std::string>& svg, const std::vector<ProfileSample>& samples, bool chla,
+                    const Axis& value, const Axis& depth) {
+    std::vector<std::pair<double, double>> points;  // depth, value
+    for (const ProfileSample& s : samples)
+        if (const auto& v = chla ? s.chla : s.phaeo) points.emplace_back(Bounded(s.depth), Bounded(*v));
+    if (points.size() < 2) return;
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string line = std::string("<polyline class=\"") + (chla ? "chla" : "phaeo") + "-line\" points=\"";
+    for (std::size_t i = 0; i < points.size(); ++i)
+        line += (i ? " " : "") + Px(value.Place(points[i].second, kLeft, kRight)) + "," +
+                Px(depth.Place(points[i].first, kTop, kBottom));
+    line += "\" fill=\"none\" stroke=\"" + std::string(chla ? kChlaColour : kPhaeoColour) +
+            "\" stroke-width=\"1.5\"/>";
+    svg.push_back(line);
 }
 
 }  // namespace
@@ -192,6 +216,8 @@ std::vector<std::string> StationProfileSvg(const std::vector<ProfileSample>& sam
                   "\" font-family=\"sans-serif\" font-size=\"12\">");
     svg.push_back("<title>Chlorophyll-a and phaeopigment against depth</title>");
     AddAxes(svg, value, depth);
+    AddProfileLine(svg, samples, false, value, depth);
+    AddProfileLine(svg, samples, true, value, depth);
     for (const ProfileSample& s : samples) {
         const double y = depth.Place(Bounded(s.depth), kTop, kBottom);
         if (s.phaeo) svg.push_back(Marker(s, false, value.Place(Bounded(*s.phaeo), kLeft, kRight), y));

@@ -24,8 +24,9 @@ struct ProfileSample {
 std::optional<ProfileSample> ProfileSampleOf(const RowTexts& row);
 
 // The SVG picture of chlorophyll-a and phaeopigment against depth (depth downwards, one marker per
-// pigment and sample, samples with a QC flag drawn hollow in red), one element a line. No samples,
-// no picture: the result is empty.
+// pigment and sample joined by a line in depth order, samples with a QC flag drawn hollow in red),
+// a legend with the units and a line on what the QC flags mean; one element a line. No samples, no
+// picture: the result is empty.
 std::vector<std::string> StationProfileSvg(const std::vector<ProfileSample>& samples);
 
 }  // namespace tavo

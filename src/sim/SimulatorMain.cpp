@@ -34,6 +34,9 @@ using tavo::sim::WriteResult;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kProgram = "tavo-fluorosim";
+#ifndef TAVO_VERSION
+#define TAVO_VERSION "unknown"
+#endif
 
 constexpr const char* kUsage =
     "Usage: tavo-fluorosim [--device PATH] [--interval MS] [--seed N] [--script FILE]\n"
@@ -54,6 +57,7 @@ constexpr const char* kUsage =
     "                  open, quiet\n"
     "  --speed X       replay X times faster (default 1; 0.5 is half the pace)\n"
     "  --help          show this text\n"
+    "  --version       show the version\n"
     "\n"
     "Commands, one per line on stdin or in the script (\"#\" starts a comment):\n"
     "  level X         new cuvette: the reading settles on X within ~2 readings\n"
@@ -78,6 +82,7 @@ struct Options {
     long intervalMs = 1000;
     std::uint64_t seed = tavo::sim::kDefaultSeed;
     bool help = false;
+    bool version = false;
 };
 
 template <typename Number>
@@ -93,6 +98,10 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             options.help = true;
+            continue;
+        }
+        if (option == "--version") {
+            options.version = true;
             continue;
         }
         if (option != "--device" && option != "--script" && option != "--interval" && option != "--seed" &&
@@ -373,6 +382,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << kProgram << " " << TAVO_VERSION << "\n";
         return 0;
     }
     CommandSource script{options.script.value_or("script"), {}, {}, 0};

@@ -106,7 +106,9 @@ TEST_F(DialogWindows, TheWhatsNextDialogShowsWithoutACloseBox) {
     EXPECT_EQ(dialog->windowTitle(), "Select What's Next");
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(dialog->x(), 300) << "4500 twips from the left edge of the screen";
+    // Beside the station table, not over it (WhatsNextWindow tests where exactly).
+    QWidget* table = Find<QWidget>("frmAquire", "datalog");
+    EXPECT_LT(dialog->frameGeometry().right(), table->mapToGlobal(QPoint(0, 0)).x());
     ExpectEveryControlShown("frmWhatsNext");
     KeepPicture("frmWhatsNext", "whats-next");
 }

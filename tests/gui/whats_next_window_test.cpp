@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include "gui/GuiHost.h"
@@ -77,6 +78,19 @@ TEST_F(WhatsNextWindow, ShowsItsChoicesWithPrintSaveChosenAfterARecalculation) {
     }
     ExpectEveryControlShown("frmWhatsNext");
     KeepPicture("frmWhatsNext", "whats-next-choices");
+}
+
+// The analyst reads the last Ra and Rb off the table while choosing: the dialog stands beside the
+// table, never over it, and wholly on the screen.
+TEST_F(WhatsNextWindow, OpensBesideTheTableWhollyOnTheScreen) {
+    ScreenView* dialog = View("frmWhatsNext");
+    QWidget* table = Find<QWidget>("frmAquire", "datalog");
+    const QRect grid(table->mapToGlobal(QPoint(0, 0)), table->size());
+    const QRect placed = dialog->frameGeometry();
+    EXPECT_FALSE(placed.intersects(grid))
+        << "dialog " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
+        << ", table " << grid.x() << "," << grid.y() << " " << grid.width() << "x" << grid.height();
+    EXPECT_TRUE(dialog->screen()->availableGeometry().contains(placed));
 }
 
 TEST_F(WhatsNextWindow, CancelAnsweredNoStaysAndNextStationWithOkSavesAndLoadsTheNext) {

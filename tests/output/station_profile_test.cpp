@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "output_fixture.h"
@@ -65,7 +66,35 @@ TEST(StationProfileSvg, OneMarkerPerPigmentAndSampleWithAResult) {
     EXPECT_EQ(Occurrences(svg, "class=\"chla flagged\""), 2u);
     EXPECT_EQ(Occurrences(svg, "class=\"phaeo flagged\""), 2u);
     EXPECT_EQ(Occurrences(svg, "Depth (m)"), 1u);
-    EXPECT_EQ(Occurrences(svg, "(&#181;g/L)"), 1u);
+    EXPECT_EQ(Occurrences(svg, "(&#181;g/L)"), 3u);  // the title and both pigments of the legend
+}
+
+// Each pigment's markers are joined from the shallowest sample to the deepest, whatever order the
+// table holds them in; the legend names both pigments, their unit and a flagged sample, and one
+// line says what the flags mean.
+TEST(StationProfileSvg, JoinsEachPigmentInDepthOrderAndExplainsTheLegend) {
+    std::vector<ProfileSample> samples;
+    for (const RowTexts& row : {Row("50", "1.0", "0.5"), Row("10", "2.0", "0.2", "*"), Row("100", "0.5", "")})
+        samples.push_back(*ProfileSampleOf(row));
+    const std::vector<std::string> svg = StationProfileSvg(samples);
+    std::vector<double> chlaDepths;
+    for (const std::string& line : svg) {
+        if (!line.starts_with("<polyline class=\"chla-line\"")) continue;
+        std::string points = line.substr(line.find("points=\"") + 8);
+        points = points.substr(0, points.find('"'));
+        std::istringstream pairs(points);
+        for (std::string pair; pairs >> pair;)
+            chlaDepths.push_back(std::stod(pair.substr(pair.find(',') + 1)));
+    }
+    ASSERT_EQ(chlaDepths.size(), 3u);
+    EXPECT_LT(chlaDepths[0], chlaDepths[1]);
+    EXPECT_LT(chlaDepths[1], chlaDepths[2]);
+    EXPECT_EQ(Occurrences(svg, "<polyline class=\"phaeo-line\""), 1u);  // two samples with phaeo
+    EXPECT_EQ(Occurrences(svg, ">Chla (&#181;g/L)<"), 1u);
+    EXPECT_EQ(Occurrences(svg, ">Phaeo (&#181;g/L)<"), 1u);
+    EXPECT_EQ(Occurrences(svg, ">QC-flagged sample<"), 1u);
+    EXPECT_EQ(Occurrences(svg, "QC * to ****: acid ratio outside the band of its depth (to 40 m 1.6-2.0"),
+              1u);
 }
 
 TEST(StationProfileSvg, DepthGrowsDownwards) {

@@ -26,11 +26,13 @@ root=$work/root
 
 for file in usr/bin/tavo usr/bin/tavo-fluorosim usr/share/applications/tavo.desktop \
     usr/share/icons/hicolor/scalable/apps/tavo.svg usr/share/doc/tavo/README.md \
-    usr/share/doc/tavo/docs/acquisition.png usr/share/doc/tavo/docs/station-end.png; do
+    usr/share/doc/tavo/docs/acquisition.png usr/share/doc/tavo/docs/station-end.png \
+    usr/share/doc/tavo/docs/SCENARIOS.md usr/share/doc/tavo/bench/README.md usr/share/doc/tavo/copyright \
+    usr/share/doc/tavo/changelog.gz usr/share/man/man1/tavo.1.gz usr/share/man/man1/tavo-fluorosim.1.gz; do
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 # Only the program: no tests, benchmarks or libraries of the build.
-extra=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -E '_tests$|bench|\.a$|/include/' || true)
+extra=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '^\./usr/share/doc/' | grep -E '_tests$|bench|\.a$|/include/' || true)
 [ -z "$extra" ] || fail "the package holds build files: $extra"
 
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -53,10 +55,31 @@ fi
 grep -q '^Exec=tavo$' "$root/usr/share/applications/tavo.desktop" || fail "the menu entry does not start tavo"
 grep -q '^Icon=tavo$' "$root/usr/share/applications/tavo.desktop" || fail "the menu entry has no tavo icon"
 
+# What the installed README points to is installed beside it.
+for link in $(grep -oE '(docs|bench)/[A-Za-z0-9_.-]+\.(md|png)' "$root/usr/share/doc/tavo/README.md" | sort -u); do
+    [ -f "$root/usr/share/doc/tavo/$link" ] || fail "the installed README names $link, which is not installed"
+done
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+case "$maintainer" in
+    *@localhost* | "") fail "no real maintainer: \"$maintainer\"" ;;
+esac
+zcat "$root/usr/share/man/man1/tavo.1.gz" | grep -q -- 'headless' || fail "the manual page of tavo lacks its options"
+
+# Debian's own checks: no errors; the warnings are listed.
+if command -v lintian >/dev/null; then
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+    grep -E '^[EW]: ' "$work/lintian.log"
+    if grep -q '^E: ' "$work/lintian.log"; then fail "lintian found errors in the package"; fi
+else
+    fail "lintian is not installed (scripts/install-deps.sh installs it)"
+fi
+
 got=$("$root/usr/bin/tavo" --version)
 [ "$got" = "tavo $version" ] || fail "tavo --version printed \"$got\", expected \"tavo $version\""
 "$root/usr/bin/tavo" --help | grep -q -- '--headless --script FILE' || fail "tavo --help lists no options"
 "$root/usr/bin/tavo-fluorosim" --help | grep -q -- '--replay FILE' || fail "tavo-fluorosim --help lists no replay"
+got=$("$root/usr/bin/tavo-fluorosim" --version)
+[ "$got" = "tavo-fluorosim $version" ] || fail "tavo-fluorosim --version printed \"$got\""
 
 # A whole station with its transcript and files, run by the installed program.
 if ! bash "$source/tests/scenarios/run_scenario.sh" "$root/usr/bin/tavo" \
