@@ -20,6 +20,8 @@ namespace tavo {
 namespace {
 
 constexpr int kSamplesOption = 3;
+constexpr std::array<std::string_view, 4> kOptionModes = {kModeBlank, kModeStandard, kModeCopros,
+                                                          kModeSample};
 
 bool AskedYes(Program& program, std::string_view text, std::string_view title, Buttons buttons, Icon icon) {
     return Ask(program, std::string(text), std::string(title), buttons, icon) == Answer::Yes;
@@ -138,6 +140,12 @@ void SpaceBar(Program& program) {
     step = load.step;
     SetActionToolTip(program, load.toolTip);
     SetInstruction(program, load.instruction);
+    // The load step is read in the option's mode: in another one (after the change-step dialog's
+    // "Start" the run stands by) the action would do nothing with it. A recalculation stays as it is.
+    std::string& mode = program.run.RunMode;
+    if (option < 0 || mode == kModeRecalc) return;
+    const std::string_view wanted = kOptionModes[static_cast<std::size_t>(option)];
+    if (mode != wanted && !(wanted == kModeSample && mode == kModeAdded)) mode = std::string(wanted);
 }
 
 bool FunctionKey(Program& program, const std::string& key) {

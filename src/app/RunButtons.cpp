@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "acquisition/ModeOptions.h"
 #include "acquisition/ReadingLog.h"
 #include "app/WhatsNextDialog.h"
 #include "common/NumberOf.h"
@@ -32,6 +33,7 @@ struct BackStep {
     std::string after;
     Rgb colour;
     bool clearAwaitingRa = false;
+    bool blankMode = false;  // back from the copros to the blank: the blank is read in its own mode
 };
 
 std::optional<BackStep> BackStepOf(const Program& program, const std::string& step) {
@@ -48,7 +50,7 @@ std::optional<BackStep> BackStepOf(const Program& program, const std::string& st
     if (step == kStepReadingBeginBlank) return BackStep{std::string(kStepLoadBlank), kMagenta};
     if (step == ReadingCoproStep(low)) return BackStep{LoadCoproStep(low), kMagenta};
     if (step == ReadingCoproStep(high)) return BackStep{LoadCoproStep(high), kMagenta};
-    if (step == LoadCoproStep(low)) return BackStep{std::string(kStepLoadBlank), kMagenta};
+    if (step == LoadCoproStep(low)) return BackStep{std::string(kStepLoadBlank), kMagenta, false, true};
     if (step == LoadCoproStep(high)) return BackStep{LoadCoproStep(low), kMagenta};
     return std::nullopt;
 }
@@ -124,6 +126,11 @@ void EndPause(Program& program) {
 
 void StepBack(Program& program) {
     if (const auto back = BackStepOf(program, RunStep(program))) {
+        // In the copros' mode "Load Blank" would lead nowhere: the blank option takes the run back.
+        if (back->blankMode) {
+            SelectModeOption(program, 0);
+            program.run.RunMode = std::string(kModeBlank);
+        }
         RunStep(program) = back->after;
         program.run.ChartColour = back->colour;
         if (back->clearAwaitingRa) program.run.AwaitingRa = false;
