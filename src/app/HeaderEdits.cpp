@@ -46,9 +46,10 @@ std::optional<long> WholeNumberIn(std::string_view text, long largest) {
 void Refuse(Program& program, int field, const char* what, long largest) {
     const std::string typed = Trim(StaInfo(program, field).text);
     const std::string& before = program.shared.headerTextBeforeEdit;
+    const std::string shown = Trim(before);
     Ask(program,
         std::string(what) + " must be a whole number from 0 to " + std::to_string(largest) + "; \"" + typed +
-            "\" is not one. It stays " + (before.empty() ? "empty" : before) + ".",
+            "\" is not one. It stays " + (shown.empty() ? "empty" : shown) + ".",
         Trim(StaInfo(program, field).label), Buttons::OK, Icon::Warning);
     StaInfo(program, field).text = before;
 }
@@ -75,10 +76,16 @@ void ProcNumberLeft(Program& program) {
     SetActionToolTip(program, "Press <spacebar> to restart...");
 }
 
+// A click into the box that typed nothing leaves the numbers as they are ("07" stays "07").
+bool Unchanged(Program& program, int field) {
+    return Trim(StaInfo(program, field).text) == Trim(program.shared.headerTextBeforeEdit);
+}
+
 void SampleNumberLeft(Program& program) {
     SharedValues& shared = program.shared;
     if (!shared.SampleNumberEdited) return;
     shared.SampleNumberEdited = false;
+    if (Unchanged(program, kSampleField)) return;
     const auto number = WholeNumberIn(StaInfo(program, kSampleField).text, kLargestFirstNumber);
     if (!number) return Refuse(program, kSampleField, "The starting sample number", kLargestFirstNumber);
     RenumberSamples(program, static_cast<int>(*number));
@@ -88,6 +95,7 @@ void VialNumberLeft(Program& program) {
     SharedValues& shared = program.shared;
     if (!shared.VialNumberEdited) return;
     shared.VialNumberEdited = false;
+    if (Unchanged(program, kVialField)) return;
     const auto number = WholeNumberIn(StaInfo(program, kVialField).text, kLargestFirstNumber);
     if (!number) return Refuse(program, kVialField, "The starting vial number", kLargestFirstNumber);
     RenumberVials(program, 1, static_cast<int>(*number));
