@@ -75,7 +75,10 @@ void SkipByteOrderMark(std::istream& in) {
 constexpr std::string_view kTemporaryEnd = ".tavo-new";
 constexpr std::size_t kUniquePart = 6;
 
+// File times run on a coarser clock than this one, and a share's on its server's: a leftover counts as
+// older than the start only with a margin.
 const std::chrono::system_clock::time_point kProgramStart = std::chrono::system_clock::now();
+constexpr std::chrono::minutes kClockMargin{1};
 
 std::string UniquePart() {
     static constexpr std::string_view kLetters =
@@ -116,7 +119,7 @@ bool OlderThanProgram(const struct stat& status) {
     const auto modified =
         std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
-    return modified < kProgramStart;
+    return modified < kProgramStart - kClockMargin;
 }
 
 }  // namespace
