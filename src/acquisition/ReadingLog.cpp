@@ -5,6 +5,7 @@
 
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
+#include "station/StationFiles.h"
 #include "station/WriteRetry.h"
 
 namespace tavo {
@@ -100,7 +101,8 @@ void CatchUpLogLines(Program& program, long long openedMs) {
 }
 
 bool AppendToReadingLogs(Program& program, const std::string& line, std::string_view backupMark) {
-    const bool log = AppendWithRetry(program, program.station.ReadingLog, line);
+    // The log may have gone with its folder's contents since the load: it starts again with its header.
+    const bool log = AppendWithRetry(program, program.station.ReadingLog, line, kReadingLogHeader);
     const bool backup =
         AppendWithRetry(program, program.station.ReadingLogBackup, line + std::string(backupMark));
     return log && backup;

@@ -245,6 +245,11 @@ bool TextFiles::Replace(fs::path file, const std::string& bytes) const {
 // All the lines or none: a write that fails or stops short (a full disk) is cut back to the length
 // the file had, so that a retry or the next line never runs into a fragment.
 bool TextFiles::AppendLines(std::string_view path, const std::vector<std::string>& lines) const {
+    return AppendLines(path, lines, {});
+}
+
+bool TextFiles::AppendLines(std::string_view path, const std::vector<std::string>& lines,
+                            std::string_view header) const {
     const fs::path file = m_mapper.Map(path);
     const std::string bytes = Joined(lines);
     const int descriptor = m_calls->OpenForAppend(file);
@@ -253,7 +258,7 @@ bool TextFiles::AppendLines(std::string_view path, const std::vector<std::string
         if (fs::exists(file, error)) return false;  // there, but not for writing
         // A new file appears with its first lines or not at all: one left empty by a crash would
         // pass for a log whose header is written. The folder must still be the one written before.
-        return Replace(file, bytes);
+        return Replace(file, header.empty() ? bytes : std::string(header) + "\r\n" + bytes);
     }
     const FileStatus before = m_calls->Status(descriptor);
     bool whole = before.size >= 0 && WriteAll(*m_calls, descriptor, bytes) && m_calls->SyncData(descriptor);

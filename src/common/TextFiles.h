@@ -30,6 +30,9 @@ public:
     bool WriteLines(std::string_view path, const std::vector<std::string>& lines) const;  // replaces the file
     bool AppendLines(std::string_view path,
                      const std::vector<std::string>& lines) const;  // creates it when missing
+    // The same; a file it creates starts with header (a log whose header went with a vanished file).
+    bool AppendLines(std::string_view path, const std::vector<std::string>& lines,
+                     std::string_view header) const;
     bool AppendLine(std::string_view path, std::string_view line) const {
         return AppendLines(path, {std::string(line)});
     }

@@ -13,6 +13,14 @@ bool AppendWithRetry(Program& program, const std::string& path, const std::vecto
     return true;
 }
 
+bool AppendWithRetry(Program& program, const std::string& path, std::string_view line,
+                     std::string_view header) {
+    const std::vector<std::string> lines{std::string(line)};
+    while (!program.files.AppendLines(path, lines, header))
+        if (!AskToRetryWrite(program)) return false;
+    return true;
+}
+
 bool AppendWithRetry(Program& program, const std::string& path, std::string_view line) {
     return AppendWithRetry(program, path, std::vector<std::string>{std::string(line)});
 }

@@ -21,5 +21,8 @@ bool AskToRetryWrite(Program& program);
 // lines again and Cancel goes on without them. True when they were written.
 bool AppendWithRetry(Program& program, const std::string& path, const std::vector<std::string>& lines);
 bool AppendWithRetry(Program& program, const std::string& path, std::string_view line);
+// The same for a file that starts with header: a file it has to create gets the header first.
+bool AppendWithRetry(Program& program, const std::string& path, std::string_view line,
+                     std::string_view header);
 
 }  // namespace tavo

@@ -4,6 +4,7 @@
 #include "acquisition/ModeOptions.h"
 #include "acquisition/StripChart.h"
 #include "acquisition/run_fixture.h"
+#include "station/StationFiles.h"
 
 namespace tavo {
 namespace {
@@ -216,7 +217,8 @@ TEST_F(SequenceTest, SavesRaLogsTheSampleComputesItAndMovesOn) {
     EXPECT_EQ(Step(), "Load Next Sample");
     EXPECT_EQ(program.run.ChartColour, kRed);
     EXPECT_FALSE(program.run.AwaitingRa);
-    EXPECT_EQ(FileText("drives/x/chl/chl007.csv"), "2,07,10,138,8,,,0.9000,0.5000,,,,\r\n");
+    EXPECT_EQ(FileText("drives/x/chl/chl007.csv"),
+              std::string(kReadingLogHeader) + "\r\n2,07,10,138,8,,,0.9000,0.5000,,,,\r\n");
     EXPECT_EQ(FileText("drives/x/backup/chl007.tmp"), "2,07,10,138,8,,,0.9000,0.5000,,,,,**\r\n");
 }
 

@@ -6,6 +6,7 @@
 #include "acquisition/ReadingLog.h"
 #include "acquisition/StandardReadLog.h"
 #include "acquisition/run_fixture.h"
+#include "station/StationFiles.h"
 
 namespace tavo {
 namespace {
@@ -19,7 +20,14 @@ protected:
         Box("txtStats", 1).text = "0.512";
         host.now = DateTime{2007, 7, 10, 14, 5, 33};
     }
-    std::string Log() const { return FileText("drives/x/chl/chl007.csv"); }
+    // The reading log after its header line, which it must start with.
+    std::string Log() const {
+        const std::string text = FileText("drives/x/chl/chl007.csv");
+        if (text.empty()) return text;
+        const std::string header = std::string(kReadingLogHeader) + "\r\n";
+        EXPECT_EQ(text.substr(0, header.size()), header);
+        return text.substr(std::min(header.size(), text.size()));
+    }
     std::string Backup() const { return FileText("drives/x/backup/chl007.tmp"); }
 };
 
@@ -134,6 +142,22 @@ TEST_F(ReadingLogTest, AFailedLineWaitingForItsAnswerIsFollowedByTheIntervalsItH
         EXPECT_EQ(Log(), answer == Answer::OK ? expected : "");
         EXPECT_EQ(Backup(), expected);
     }
+}
+
+// The data folder emptied on the same device (the log gone, the folder still there): the next line
+// starts the log again with its header, whichever line it is.
+TEST_F(ReadingLogTest, ALogThatVanishedStartsAgainWithItsHeader) {
+    Step() = "Acidify";
+    WriteLogLine(program);
+    for (const bool record : {false, true}) {
+        std::filesystem::remove(home.path / "drives/x/chl/chl007.csv");
+        if (record)
+            AppendToReadingLogs(program, "007,08,10", kSavedMark);
+        else
+            WriteLogLine(program);
+        EXPECT_EQ(Log(), (record ? "007,08,10" : TimerLine(program)) + "\r\n");
+    }
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(ReadingLogTest, AppendsSavedStandardsToTheFileOfTheirMode) {
