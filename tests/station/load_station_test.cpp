@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/AcquisitionScreen.h"
@@ -261,6 +263,33 @@ TEST_F(LoadStationTest, StandardsFileWithoutAValueAveragesToZero) {
     EXPECT_EQ(AverageStandardReads(p(), "3-1"), "0.000");
     t.home.Write(std::string(kFolder) + "0707SLKALD2-5", "5.0300\r\n5.0500\r\n");
     EXPECT_EQ(AverageStandardReads(p(), "2-5"), "5.0400");
+}
+
+// A blanks file that is there but cannot be read is no missing file: its average would go into the
+// exports as 0.000 without a word. Root reads any ordinary file, so for root a write-only kernel
+// attribute stands in for it.
+TEST_F(LoadStationTest, AStandardsFileThatCannotBeReadIsSaidSo) {
+    DeriveFluorPrefix(p());
+    const std::filesystem::path blanks = t.home.path / kFolder / "0707SLKALDblk";
+    if (geteuid() != 0) {
+        t.home.Write(std::string(kFolder) + "0707SLKALDblk", "0.0100\r\n");
+        std::filesystem::permissions(blanks, std::filesystem::perms::none);
+    } else if (std::filesystem::exists("/sys/bus/cpu/uevent")) {
+        std::filesystem::create_directories(blanks.parent_path());
+        std::filesystem::create_symlink("/sys/bus/cpu/uevent", blanks);
+    } else {
+        GTEST_SKIP() << "no file this user cannot read";
+    }
+    EXPECT_EQ(AverageStandardReads(p(), "blk"), "0.000");
+    ASSERT_EQ(t.host.messages.size(), 1u);
+    EXPECT_EQ(t.host.messages[0].text,
+              p().shared.DataPath +
+                  "0707SLKALDblk is there but cannot be read (Permission denied). Its "
+                  "average shows as 0.000: make the file readable, then load the "
+                  "station again.");
+    EXPECT_EQ(t.host.messages[0].title, kStandardsUnreadableTitle);
+    EXPECT_EQ(AverageStandardReads(p(), "3-1"), "0.000");  // missing: nothing to say
+    EXPECT_EQ(t.host.messages.size(), 1u);
 }
 
 }  // namespace
