@@ -155,11 +155,28 @@ share-gone)
         [ "$(wc -l 2>/dev/null <"$home/$chl/chl007.csv" || echo 0)" -ge 3 ] && break
         sleep 0.001
     done
-    if [ "$(id -u)" -eq 0 ]; then protect() { chattr "$1" "$home/$chl" "$home/$chl"/* 2>/dev/null; }
-    else protect() { chmod -R "$([ "$1" = +i ] && echo a-w || echo u+w)" "$home/$chl"; }; fi
-    protect +i
-    sleep 0.03
-    protect -i
+    # The folder's own flag decides whether the phase happened; a file the program renames away
+    # meanwhile may refuse its flag, and that is no matter.
+    if [ "$(id -u)" -eq 0 ]; then
+        protect() {
+            chattr "$1" "$home/$chl" 2>"$work/chattr.log" || return 1
+            chattr "$1" "$home/$chl"/* 2>/dev/null
+            return 0
+        }
+    else
+        protect() { chmod -R "$([ "$1" = +i ] && echo a-w || echo u+w)" "$home/$chl"; }
+    fi
+    if protect +i; then
+        sleep 0.03
+        protect -i
+    else
+        # Some file systems (tmpfs, overlay) refuse the immutable flag: no read-only phase there.
+        filesystem=$(stat -f -c %T "$home")
+        echo "the read-only phase is left out: chattr +i is refused on $filesystem ($(cat "$work/chattr.log"))"
+        case "$filesystem" in
+            ext2/ext3 | ext4 | xfs | btrfs) fail "chattr +i should work on $filesystem" ;;
+        esac
+    fi
     mv "$home/$chl" "$home/$chl.away"
     sleep 0.03
     mv "$home/$chl.away" "$home/$chl"

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -168,6 +169,8 @@ TEST(ReplayRun, ARecordedStationReplaysToTheSameSavedValues) {
     ASSERT_TRUE(recording->RunToTheEnd(false))
         << "the recorded run stopped at \"" << recording->Step() << "\"";
     const Saved recorded = SavedValues(*recording);
+    std::vector<std::string> recordedRb;
+    for (int row = 1; row <= kSamples; ++row) recordedRb.push_back(recording->Cell(row, kColRb));
     EXPECT_NEAR(NumberOf(recording->Cell(1, kColRb)), kSampleLevels[0], 0.01);
     EXPECT_NEAR(NumberOf(recording->Cell(2, kColRa)), kSampleLevels[1] / 1.8, 0.01);
     // The log is kept; the recorded program goes, so it cannot open the replay's pseudo-terminal
@@ -189,6 +192,8 @@ TEST(ReplayRun, ARecordedStationReplaysToTheSameSavedValues) {
     replay.onReading = [&] {
         const std::size_t index = reading++;
         if (index >= steps.size()) return;
+        // From a crowded read on the replay cannot follow the recording: compared up to there.
+        if (replay.host->crowdedReads > 0) return;
         if (firstDifference.empty() && replay.Step() != steps[index])
             firstDifference = "reading " + std::to_string(index + 1) + ": step \"" + replay.Step() +
                               "\", recorded \"" + steps[index] + "\"";
@@ -197,9 +202,26 @@ TEST(ReplayRun, ARecordedStationReplaysToTheSameSavedValues) {
     };
     const bool ended = replay.RunToTheEnd(true);
     // Readings that pile up while the test is kept from running come in one read, and the reader
-    // takes the first of a read only: the run cannot follow the recording then.
-    if (replay.host->crowdedReads > 0)
-        GTEST_SKIP() << replay.host->crowdedReads << " reads brought two readings: the machine was too busy";
+    // takes the first of a read only: the run cannot follow the recording then. What it saved
+    // before must still be what the recording saved; on CI a crowded read fails the test.
+    if (replay.host->crowdedReads > 0) {
+        EXPECT_EQ(firstDifference, "");
+        const Saved partial = SavedValues(replay);
+        for (std::size_t i = 0; i < partial.boxes.size(); ++i)
+            if (!Trim(partial.boxes[i]).empty())
+                EXPECT_EQ(partial.boxes[i], recorded.boxes[i]) << "box " << i;
+        for (int row = 1; row <= kSamples; ++row) {
+            if (!replay.Cell(row, kColRa).empty())
+                EXPECT_EQ(partial.rows[row - 1], recorded.rows[row - 1]) << "row " << row;
+            else if (!replay.Cell(row, kColRb).empty())
+                EXPECT_EQ(replay.Cell(row, kColRb), recordedRb[row - 1]) << "Rb of row " << row;
+        }
+        const std::string why = std::to_string(replay.host->crowdedReads) +
+                                " reads brought two readings: the machine was too busy after " +
+                                std::to_string(reading) + " readings";
+        if (std::getenv("CI")) FAIL() << why;
+        GTEST_SKIP() << why << " (what came before matched the recording)";
+    }
     ASSERT_TRUE(ended) << "the replay stopped at \"" << replay.Step() << "\" after " << reading << " of "
                        << steps.size() << " readings";
     EXPECT_EQ(firstDifference, "");

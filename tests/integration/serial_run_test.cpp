@@ -49,8 +49,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_home.isValid());
         std::string error;
-        if (!m_sim.Start(TAVO_FLUOROSIM_PATH, {"--interval", kSimulatorInterval}, error))
-            GTEST_SKIP() << "no simulator: " << error;
+        // The simulator is ours: one that does not start or print its pseudo-terminal is a fault.
+        ASSERT_TRUE(m_sim.Start(TAVO_FLUOROSIM_PATH, {"--interval", kSimulatorInterval}, error))
+            << "the simulator did not start: " << error;
         m_station = std::make_unique<ProgramAtStation>(
             testing::StationSetup{m_home.path().toStdString(), m_sim.Device(), 10, 1});
         ASSERT_TRUE(m_station->Open(error)) << error;
