@@ -118,6 +118,17 @@ std::vector<CruiseCast> CastsOf(const std::vector<CruiseSample>& samples) {
     return ordered;
 }
 
+std::string ArchiveFileStem(std::string_view cruise) {
+    std::string stem = Trim(cruise);
+    for (char& c : stem) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.';
+        if (!plain) c = '_';
+    }
+    if (stem.find_first_not_of('.') == std::string::npos) return "cruise";
+    return stem;
+}
+
 std::string Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return "0";
     if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;  // no "-0.000"

@@ -44,6 +44,10 @@ std::vector<CruiseCast> CastsOf(const std::vector<CruiseSample>& samples);
 // The station a sample belongs to as people name it: line and station, else the cast.
 std::string StationLabel(const CruiseSample& sample);
 
+// The cruise code as the start of an archive file's name: letters, digits, "-", "_" and "." only,
+// every other character "_", so no code can lead the file out of its folder; "cruise" for none.
+std::string ArchiveFileStem(std::string_view cruise);
+
 // value with decimals places; never "-0.000".
 std::string Fixed(double value, int decimals);
 // At most decimals places, trailing zeros dropped: 100, 2.5.

@@ -486,7 +486,7 @@ std::optional<std::vector<double>> AlongTrackKm(const std::vector<CruiseCast>& c
 }
 
 std::string CruiseSectionFileName(const std::string& cruise) {
-    return Trim(cruise) + "section.htm";
+    return ArchiveFileStem(cruise) + "section.htm";
 }
 
 std::vector<std::string> CruiseSectionHtml(const std::vector<CruiseSample>& samples,

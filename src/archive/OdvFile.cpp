@@ -42,7 +42,7 @@ std::string Joined(const std::vector<std::string>& fields) {
 }  // namespace
 
 std::string OdvFileName(const std::string& cruise) {
-    return Trim(cruise) + "_odv.txt";
+    return ArchiveFileStem(cruise) + "_odv.txt";
 }
 
 std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& samples,

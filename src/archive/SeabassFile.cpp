@@ -132,7 +132,7 @@ SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const s
                                const ArchiveSettings& settings) {
     SeabassFile file;
     const std::string cruiseValue = SeabassHeaderValue(cruise);
-    file.name = (cruiseValue == "NA" ? std::string("cruise") : cruiseValue) + "_pigments.sb";
+    file.name = ArchiveFileStem(cruise) + "_pigments.sb";
     Bounds bounds;
     std::set<std::string> stations;
     for (const CruiseSample& sample : samples) {

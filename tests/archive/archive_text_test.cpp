@@ -4,6 +4,7 @@
 
 #include "archive/ArchiveSettings.h"
 #include "archive/CruiseSection.h"
+#include "archive/OdvFile.h"
 #include "archive_fixture.h"
 
 namespace tavo::testing {
@@ -44,6 +45,15 @@ TEST(EscapeXml, KeepsEveryTextTextAndThePagePlainAscii) {
               "a b ");                                      // control characters cannot stand in XML
     EXPECT_EQ(EscapeXml("x\xE9y"), "x&#65533;y");           // a Windows-1252 byte is not UTF-8
     EXPECT_EQ(EscapeXml("\xF0\x9F\x8C\x8A"), "&#127754;");  // beyond the basic plane
+}
+
+TEST(ArchiveFileStem, NeverLeadsOutOfTheFolder) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"0707SL", "0707SL"}, {" 07 07SL ", "07_07SL"}, {"..\\..\\x", ".._.._x"}, {"../../etc", ".._.._etc"},
+        {"a/b", "a_b"},       {"..", "cruise"},         {"", "cruise"},           {"C\xC3\xA9", "C__"}};
+    for (const auto& [cruise, stem] : cases) EXPECT_EQ(ArchiveFileStem(cruise), stem) << cruise;
+    EXPECT_EQ(OdvFileName("../x"), ".._x_odv.txt");
+    EXPECT_EQ(CruiseSectionFileName("a/b"), "a_bsection.htm");
 }
 
 TEST(StationLabel, IsLineAndStationElseTheCast) {
