@@ -12,11 +12,17 @@ namespace {
 
 constexpr int kShortColumns = 27;
 
+// The exports are never quoted, so no text may end a field or a line early, nor open a quote that
+// a CSV reader would run on through the commas after it.
+std::string ExportField(const std::string& text) {
+    return ReplaceAll(ReplaceAll(BlankControlCharacters(text), ",", ";"), "\"", "'");
+}
+
 std::string Joined(const std::vector<std::string>& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) line += ',';
-        line += fields[i];
+        line += ExportField(fields[i]);
     }
     return line;
 }
@@ -118,13 +124,10 @@ std::string ShortExportLine(const ExportStation& s, const RowTexts& row) {
     std::vector<std::string> fields;
     fields.reserve(kShortColumns);
     fields.push_back(s.cruiseCode);
+    // Without a station part the station field stays empty: every line has the header's columns.
     const auto [line, station] = LineAndStation(s.lineSta);
-    if (Trim(station).empty()) {
-        fields.push_back(ReplaceAll(s.lineSta, " ", ","));
-    } else {
-        fields.push_back(line);
-        fields.push_back(station);
-    }
+    fields.push_back(line);
+    fields.push_back(station);
     for (const std::string& field : {s.procNumber,
                                      Cell(row, kColSample),
                                      Cell(row, kColVial),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -30,11 +31,11 @@ const std::string kLongHeader =
 const std::string kShortRow =
     "0707SL,93.3,70.0,005,07,21,138,8,0.0412,0.9000,0.5000,0.123,10,7/10/2007,15:05,7/10/"
     "2007,19:15:30,TQA,KALDER,"
-    "1.5210,5.0110,0.00987,2.011,ROS,0.31,ok, filter torn,";
+    "1.5210,5.0110,0.00987,2.011,ROS,0.31,ok; filter torn,";
 const std::string kLongRow =
     "0707SL,93.3,70.0,005,07,21,138,8,0.0412,0.9000,0.5000,1.80,0.123,0.045,10,7/10/2007,15:05,7/10/"
     "2007,19:15:30,"
-    "TQA,KALDER,1.5210,5.0110,0.00987,2.011,,,,,,,0.0450,,,,,,,,,,,,,,ok, filter torn,,0.31";
+    "TQA,KALDER,1.5210,5.0110,0.00987,2.011,,,,,,,0.0450,,,,,,,,,,,,,,ok; filter torn,,0.31";
 
 std::string Crlf(const std::vector<std::string>& lines) {
     std::string bytes;
@@ -81,22 +82,53 @@ TEST(TwentyFourHourTime, DropsAmAndPm) {
     for (const auto& [time, expected] : cases) EXPECT_EQ(TwentyFourHourTime(time), expected) << time;
 }
 
-TEST_F(DatabaseExportsTest, ShortExportCarriesALineStaWithoutStationAsFields) {
+TEST_F(DatabaseExportsTest, ShortExportGivesTheLineAndTheStationAFieldEach) {
     struct Case {
         std::string lineSta;
         std::string columns;  // what stands between CruzID and the processing number
     };
     const std::vector<Case> cases = {
-        {"93.3 70.0", "93.3,70.0"}, {"93.3", "93,3"}, {"Sta12", "Sta12"}, {"80 ", "80,"}, {"A B C", "A,B C"},
+        {"93.3 70.0", "93.3,70.0"},
+        {"93.3", "93,3"},
+        {"A B C", "A,B C"},
+        // Without a station part the station field is empty: the line keeps its 27 columns.
+        {"Sta12", "Sta12,"},
+        {"80 ", "80,"},
+        {"", ","},
     };
     for (const Case& c : cases) {
         ExportStation station;
         station.cruiseCode = "0707SL";
         station.lineSta = c.lineSta;
         station.procNumber = "005";
-        EXPECT_EQ(ShortExportLine(station, RowTexts{}).substr(0, 7 + c.columns.size() + 5),
-                  "0707SL," + c.columns + ",005,")
-            << c.lineSta;
+        const std::string line = ShortExportLine(station, RowTexts{});
+        EXPECT_EQ(line.substr(0, 7 + c.columns.size() + 5), "0707SL," + c.columns + ",005,") << c.lineSta;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 26) << c.lineSta;
+    }
+}
+
+// No text the analyst typed, into a cell or a header box, can end a field or a line early, or open
+// a quote that a CSV reader would run on through the commas after it.
+TEST_F(DatabaseExportsTest, EveryTextIsWrittenCommaFree) {
+    ExportStation station;
+    for (std::string* text :
+         {&station.cruiseCode, &station.lineSta, &station.procNumber, &station.blank, &station.filtrationDate,
+          &station.filtrationTime, &station.readDate, &station.readTime, &station.initials,
+          &station.fluorometer, &station.lowCopro, &station.highCopro, &station.f, &station.tau,
+          &station.castType, &station.aveBlank})
+        *text = "a,b\r\n\"c\"";
+    station.lineSta = "93.3,1 70,0";
+    RowTexts row;
+    for (std::string& cell : row) cell = "x,y\tz\"";
+    const std::string shortLine = ShortExportLine(station, row);
+    const std::string longLine = LongExportLine(station, &row);
+    EXPECT_EQ(std::count(shortLine.begin(), shortLine.end(), ','), 26);
+    EXPECT_EQ(std::count(longLine.begin(), longLine.end(), ','), 47);
+    for (const std::string& line : {shortLine, longLine}) {
+        EXPECT_EQ(line.find_first_of("\r\n\t\""), std::string::npos) << line;
+        EXPECT_NE(line.find(",93.3;1,70;0,"), std::string::npos) << line;
+        EXPECT_NE(line.find(",a;b  'c',"), std::string::npos) << line;
+        EXPECT_NE(line.find(",x;y z',"), std::string::npos) << line;
     }
 }
 

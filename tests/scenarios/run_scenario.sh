@@ -3,6 +3,7 @@
 #   NAME.expected  the whole transcript
 #   NAME.home/     copied into the program home first (drive letters live under its drives/ folder)
 #   NAME.files/    files the run must leave in the home, byte for byte
+# and reads every database export the run wrote with a CSV reader (export_columns.py).
 # The run must exit 0, or with the code of the transcript's "exit N" line when the program ended.
 set -u
 tavo=$1
@@ -48,5 +49,10 @@ if [ -d "$dir/$name.files" ]; then
             status=1
         fi
     done < <(find "$dir/$name.files" -type f -print0)
+fi
+# Every database export the run wrote reads back with its header's field count.
+if ! python3 "$dir/export_columns.py" "$home"; then
+    echo "an export line has another field count than its header"
+    status=1
 fi
 exit $status
