@@ -127,8 +127,8 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
 }
 
 void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, const char* vfs) {
-    std::filesystem::path temporary = to;
-    temporary += ".tmp";
+    // A dot file beside the copy, as the program's other temporary files.
+    const std::filesystem::path temporary = to.parent_path() / ("." + to.filename().string() + ".tmp");
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     {

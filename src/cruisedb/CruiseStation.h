@@ -54,15 +54,11 @@ struct CruiseStation {
     std::optional<double> latitude;   // decimal degrees, north positive
     std::optional<double> longitude;  // decimal degrees, east positive
     std::string utcTrip;              // ISO 8601 UTC
-    std::string utcTripSource;        // kUtcFromNmea, kUtcFromSystem or kUtcFromBottleMark
+    std::string utcTripSource;        // kUtcFromNmea, kUtcFromSystem or kUtcFromBottleMark (model/CtdFacts.h)
     std::string programVersion;
     std::vector<CruiseSampleRow> samples;
 
     friend bool operator==(const CruiseStation&, const CruiseStation&) = default;
 };
-
-inline constexpr const char* kUtcFromNmea = "NMEA UTC";
-inline constexpr const char* kUtcFromSystem = "System UTC";
-inline constexpr const char* kUtcFromBottleMark = "last bottle mark, converted from local time";
 
 }  // namespace tavo

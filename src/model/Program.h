@@ -8,6 +8,7 @@
 #include "common/Host.h"
 #include "common/TextFiles.h"
 #include "model/Configuration.h"
+#include "model/CtdFacts.h"
 #include "model/ReaderState.h"
 #include "model/RunState.h"
 #include "model/Screen.h"
@@ -41,6 +42,7 @@ struct StationState {
     std::string ownProcNumber;
     std::string ownBaseFilePath;
     std::vector<std::string> castFiles;
+    CtdFacts ctd;          // this station's CTD files only, read at each load
     bool saving = false;   // SaveStation is writing the station's files
     bool loading = false;  // LoadStation is replacing the station
 };
@@ -62,7 +64,7 @@ struct SharedValues {
     bool SampleNumberEdited = false;
     bool LoginSucceeded = false;
     bool CruiseChange = false;
-    std::string headerTextBeforeEdit;  // a header field's text when the analyst clicked into it
+    std::string headerTextBeforeEdit;    // a header field's text when the analyst clicked into it
     bool ArchiveUnreadableSaid = false;  // the archive files' "cannot read the database", once a run
 };
 

@@ -12,6 +12,7 @@
 #include "config/ConfigurationFile.h"
 #include "model/AquireScreen.h"
 #include "model/WhatsNextScreen.h"
+#include "output/CruiseRecord.h"
 #include "output/DatabaseExports.h"
 #include "output/PreviousStationFile.h"
 #include "output/RowTexts.h"
@@ -39,7 +40,8 @@ struct SaveText {
     std::string reportPath;
     std::string htmlPath;
     StationReport report;
-    ExportFiles exports;  // lines gathered, files opened only when they are written
+    ExportFiles exports;                // lines gathered, files opened only when they are written
+    std::vector<CruiseStation> cruise;  // one per processing number, for the cruise database
 };
 
 bool StartsNewCast(int row, const RowTexts& texts) {
@@ -142,6 +144,7 @@ void PrepareText(Program& program, SaveText& text, bool printer, bool access) {
     text.reportPath = station.ReportPath;
     text.htmlPath = HtmlReportPath(text.keep.stationPath);
     text.stationFiles.push_back({text.keep.stationPath, StationFileHeaderLines(program)});
+    text.cruise.push_back(CruiseStationOfSave(program, text.stationFiles.back().lines, 1));
     WriteReportHeader(program, ReportTarget::TextFile, text.report);
     WriteReportHeader(program, ReportTarget::Html, text.report);
     if (printer) WriteReportHeader(program, ReportTarget::Printer, text.report);
@@ -150,9 +153,12 @@ void PrepareText(Program& program, SaveText& text, bool printer, bool access) {
         const RowTexts row = TrimmedRowTexts(station.table, i);
         if (StartsNewCast(i, row) && StartNextProcNumber(program, i)) {
             text.stationFiles.push_back({station.BaseFilePath, StationFileHeaderLines(program)});
+            text.cruise.push_back(CruiseStationOfSave(program, text.stationFiles.back().lines,
+                                                      static_cast<int>(text.cruise.size()) + 1));
             WriteReportHeader(program, ReportTarget::TextFile, text.report);
         }
         text.stationFiles.back().lines.push_back(StationFileSampleLine(row));
+        text.cruise.back().samples.push_back(CruiseSampleOfRow(i, row));
         if (printer) WriteReportRow(program, ReportTarget::Printer, text.report, row);
         WriteReportRow(program, ReportTarget::TextFile, text.report, row);
         WriteReportRow(program, ReportTarget::Html, text.report, row);
@@ -177,6 +183,7 @@ std::vector<SaveWrite> Writes(Program& program, const std::shared_ptr<SaveText>&
         writes.push_back([&files, &file] { return files.WriteLines(file.path, file.lines); });
     writes.push_back([&files, text] { return files.AppendLines(text->reportPath, text->report.textLines); });
     writes.push_back([&files, text] { return files.WriteLines(text->htmlPath, text->report.htmlLines); });
+    writes.push_back([&program, text] { return WriteCruiseDatabase(program, text->cruise); });
     if (access)
         writes.push_back([&program, text] { return CloseExportFiles(program, text->exports); });
     else

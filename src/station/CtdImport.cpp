@@ -4,6 +4,7 @@
 #include "common/Text.h"
 #include "model/AquireScreen.h"
 #include "model/Configuration.h"
+#include "station/CtdPosition.h"
 #include "station/StationFiles.h"
 
 namespace tavo {
@@ -50,11 +51,13 @@ std::string CtdMarkerPath(const Program& program) {
 }
 
 void ImportCtdHeader(Program& program) {
+    program.station.ctd = {};
     const std::string path = CtdHeaderPath(program);
     if (path.empty()) return;
     const auto lines = program.files.ReadLines(path);
     if (!lines) return;
     for (const std::string& line : *lines) ReadHeaderLine(program, line);
+    ReadCtdHeaderFacts(*lines, program.station.ctd);
 }
 
 void ImportCtdMarks(Program& program) {
@@ -62,6 +65,7 @@ void ImportCtdMarks(Program& program) {
     if (path.empty()) return;
     const auto lines = program.files.ReadLines(path);
     if (!lines) return;
+    ReadCtdMarkFacts(*lines, program.station.ctd);
     for (const std::string& line : *lines) {
         if (!Contains(line, "mark")) continue;
         const auto closed = ParseDateTime(Trim(Right(line, kMarkStampLength)));

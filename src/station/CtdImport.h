@@ -11,10 +11,12 @@ namespace tavo {
 std::string CtdHeaderPath(const Program& program);
 std::string CtdMarkerPath(const Program& program);
 
-// Line.Sta box, CastType and configuration line 24 (in memory) from the header file, if it exists.
+// Line.Sta box, CastType and configuration line 24 (in memory) from the header file, if it exists;
+// station.ctd anew from it (position, UTC time, cast type; empty without a header).
 void ImportCtdHeader(Program& program);
 // FiltrationStamp (last bottle mark plus one hour), FiltrationDate, FiltrationTime and their boxes
 // from the marker file, if it exists. A mark line that does not end in a date and time is skipped.
+// Without a UTC time from the header, station.ctd takes the last bottle mark converted to UTC.
 void ImportCtdMarks(Program& program);
 
 }  // namespace tavo

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cruisedb/CruiseDatabase.h"
+#include "model/CtdFacts.h"
 #include "support/FakeHost.h"
 
 namespace tavo {
@@ -116,7 +117,7 @@ TEST(CruiseDatabase, TheCopyIsAWholeDatabaseOfTheSameRows) {
     WriteCruiseStations(*db, {Station("007", 1, {5, 20})});
     CopyCruiseDatabase(*db, copy);
     EXPECT_EQ(ReadCruiseStations(copy), ReadCruiseStations(file));
-    EXPECT_FALSE(std::filesystem::exists(copy.string() + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(copy.parent_path() / ".0707SL.sqlite.tmp"));
     EXPECT_FALSE(std::filesystem::exists(copy.string() + "-wal"));
 }
 

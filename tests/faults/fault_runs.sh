@@ -8,7 +8,9 @@
 # uninterrupted run only, in its order (a prefix of them after a kill, nothing lost but what a
 # Cancel dropped after a failed write); a file that is replaced is the old one or the new one;
 # and the station loads again. The full disk is a tmpfs in a private mount namespace (root,
-# unshare -m); without one, the script's disk command makes the writes fail instead.
+# unshare -m); without one, the script's disk command makes the writes fail instead. The cruise
+# database and its backup copy must pass SQLite's integrity check and hold no station or the whole
+# station of the uninterrupted run.
 set -u
 tavo=$(realpath "$1")
 fault=$2
@@ -39,6 +41,36 @@ run() {  # home script [transcript]
 
 now_ms() { date +%s%3N; }
 
+databases=("cruises/0707SL.sqlite" "drives/d/backup/0707SL.sqlite")
+is_database() {
+    case $1 in *.sqlite | *.sqlite-wal | *.sqlite-shm | *.sqlite-journal) return 0 ;; esac
+    return 1
+}
+
+# The rows of the samples view of a database file (with its log), read from a copy.
+database_rows() {
+    local copy=$work/dbcheck
+    rm -rf "$copy"
+    mkdir -p "$copy"
+    cp "$1"* "$copy/"
+    local db=$copy/$(basename "$1")
+    local integrity
+    integrity=$(sqlite3 "$db" 'PRAGMA integrity_check' 2>&1)
+    [ "$integrity" = ok ] || { echo "damaged: $integrity"; return; }
+    [ "$(sqlite3 "$db" "SELECT count(*) FROM sqlite_master WHERE name = 'samples'")" = 1 ] || return 0
+    sqlite3 "$db" 'SELECT * FROM samples ORDER BY proc_number, "cast", depth_m, vial' 2>&1
+}
+
+check_databases() {  # label home
+    local rel rows
+    for rel in "${databases[@]}"; do
+        [ -f "$2/$rel" ] || continue
+        rows=$(database_rows "$2/$rel")
+        [ -z "$rows" ] || [ "$rows" = "$(database_rows "$work/reference/$rel")" ] ||
+            fail "$1: $rel holds neither no station nor the whole station: $(echo "$rows" | head -n 2)"
+    done
+}
+
 is_replaced() {
     local file
     for file in "${replaced[@]}"; do [ "$file" = "$1" ] && return 0; done
@@ -55,6 +87,7 @@ check_home() {  # label home mode(prefix|subsequence)
     while IFS= read -r -d '' file; do
         rel=${file#"$home/"}
         case $(basename "$rel") in .*) continue ;; esac
+        is_database "$rel" && continue
         old=$fixture/$rel
         new=$work/reference/$rel
         if [ -s "$file" ] && [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" != '\n' ]; then
@@ -75,6 +108,7 @@ check_home() {  # label home mode(prefix|subsequence)
     if [ -f "$home/$chl/chl007.csv" ] && ! head -n 1 "$home/$chl/chl007.csv" | grep -q '^Sta,Samp,Step,'; then
         fail "$label: the reading log starts without its header"
     fi
+    check_databases "$label" "$home"
 }
 
 check_loads() {  # label home
@@ -90,6 +124,9 @@ check_loads() {  # label home
 fresh_home "$work/reference"
 start=$(now_ms)
 run "$work/reference" "$work/station.tavo" || { echo "the uninterrupted run fails"; exit 1; }
+for rel in "${databases[@]}"; do
+    [ -n "$(database_rows "$work/reference/$rel")" ] || { echo "the uninterrupted run leaves no $rel"; exit 1; }
+done
 whole_ms=$(($(now_ms) - start))
 fresh_home "$work/timing"
 start=$(now_ms)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tavo {
+
+inline constexpr const char* kUtcFromNmea = "NMEA UTC";
+inline constexpr const char* kUtcFromSystem = "System UTC";
+inline constexpr const char* kUtcFromBottleMark = "last bottle mark, converted from local time";
+
+// What this station's CTD header and marker file say about where and when the cast was. Nothing is
+// carried over from another station: a value the files do not give stays empty.
+struct CtdFacts {
+    std::optional<double> Latitude;   // decimal degrees, north positive
+    std::optional<double> Longitude;  // decimal degrees, east positive
+    std::string UtcTrip;              // ISO 8601 UTC, "2007-07-10T13:05:33Z"
+    std::string UtcTripSource;        // kUtcFromNmea, kUtcFromSystem or kUtcFromBottleMark
+    std::string CastType;             // the header's station type
+
+    friend bool operator==(const CtdFacts&, const CtdFacts&) = default;
+};
+
+}  // namespace tavo

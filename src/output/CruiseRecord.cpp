@@ -1,0 +1,165 @@
+#include "output/CruiseRecord.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "common/DateTime.h"
+#include "common/NumberOf.h"
+#include "common/Text.h"
+#include "cruisedb/CheckedVfs.h"
+#include "cruisedb/CruiseDatabase.h"
+#include "model/AquireScreen.h"
+#include "output/DatabaseExports.h"
+#include "output/StationReport.h"
+#include "output/StationSave.h"
+#include "station/CtdPosition.h"
+#include "station/StationFiles.h"
+
+#ifndef TAVO_VERSION
+#define TAVO_VERSION "unknown"
+#endif
+
+namespace tavo {
+namespace {
+
+constexpr double kSkipped = -99.0;
+
+std::string FirstField(const std::vector<std::string>& lines, std::size_t index) {
+    if (index >= lines.size()) return {};
+    const std::string line = Trim(lines[index]);
+    return line.substr(0, line.find(' '));
+}
+
+std::string StationNames(const std::vector<CruiseStation>& stations) {
+    std::string names;
+    for (const CruiseStation& s : stations) names += (names.empty() ? "" : " and ") + s.procNumber;
+    return names;
+}
+
+void Say(Program& program, const std::string& text) {
+    Ask(program, text, kCruiseDatabaseTitle, Buttons::OK, Icon::Warning);
+}
+
+}  // namespace
+
+std::optional<double> StoredNumber(std::string_view text) {
+    const std::string t = Trim(std::string(text));
+    if (t.empty()) return std::nullopt;
+    double value = 0;
+    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(begin, t.data() + t.size(), value);
+    if (error != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    if (value == kSkipped) return std::nullopt;
+    return value;
+}
+
+std::string IsoLocal(std::string_view text) {
+    std::string t(text);
+    for (char& c : t)
+        if (c == ',') c = ' ';
+    const auto when = ParseDateTime(Trim(t));
+    if (!when) return {};
+    std::string iso = IsoUtc(*when);
+    iso.pop_back();  // no "Z": the ship's clock
+    return iso;
+}
+
+CruiseStation CruiseStationOfSave(Program& program, const std::vector<std::string>& headerLines, int cast) {
+    const ReportHeaderFields report = ReportHeaderOf(program);
+    CruiseStation s;
+    s.cruise = report.cruiseCode;
+    s.procNumber = program.station.ProcNumber;
+    s.cast = cast;
+    s.lineStation = Trim(report.lineSta);
+    const auto [line, station] = LineAndStation(s.lineStation);
+    s.line = Trim(line);
+    s.station = Trim(station);
+    s.castType = program.station.ctd.CastType;
+    s.operatorInitials = Trim(report.initials);
+    s.fluorometer = Trim(report.fluorometer);
+    s.runDate = IsoLocal(program.run.LogStamp);
+    s.readTime = IsoLocal(report.read);
+    s.filtrationTime = IsoLocal(Trim(StaInfo(program, 9).text) + " " + Trim(StaInfo(program, 10).text));
+    s.beginBlank = StoredNumber(FirstField(headerLines, 2));
+    s.endBlank = StoredNumber(FirstField(headerLines, 3));
+    s.averageBlank = StoredNumber(StaInfo(program, 11).text);
+    s.lowCoproId = report.lowCoproId;
+    s.lowCoproBegin = StoredNumber(report.lowCopro);
+    s.lowCoproEnd = StoredNumber(report.lowCoproEnd);
+    s.highCoproId = report.highCoproId;
+    s.highCoproBegin = StoredNumber(report.highCopro);
+    s.highCoproEnd = StoredNumber(report.highCoproEnd);
+    s.calibrationF = StoredNumber(report.f);
+    s.calibrationTau = StoredNumber(report.tau);
+    const CtdFacts& ctd = program.station.ctd;
+    s.latitude = ctd.Latitude;
+    s.longitude = ctd.Longitude;
+    s.utcTrip = ctd.UtcTrip;
+    s.utcTripSource = ctd.UtcTripSource;
+    s.programVersion = TAVO_VERSION;
+    return s;
+}
+
+CruiseSampleRow CruiseSampleOfRow(int row, const RowTexts& t) {
+    CruiseSampleRow r;
+    r.row = row;
+    r.vial = t[kColVial];
+    r.bottle = t[kColSample];
+    r.depthM = StoredNumber(t[kColDepth]);
+    r.filteredMl = StoredNumber(t[kColFilV]);
+    r.extractMl = StoredNumber(t[kColExV]);
+    r.rb = StoredNumber(t[kColRb]);
+    r.ra = StoredNumber(t[kColRa]);
+    r.chlaUgL = StoredNumber(t[kColChla]);
+    r.phaeoUgL = StoredNumber(t[kColPhaeo]);
+    r.acidRatio = StoredNumber(t[kColAcidR]);
+    r.qc = t[kColQc];
+    r.filtCom = t[kColFiltCom];
+    r.readCom = t[kColReadCom];
+    return r;
+}
+
+std::string CruiseDatabaseCopyPath(Program& program) {
+    const std::string folder = WithBackslash(program.shared.BackupDir);
+    const std::string file = CruiseDatabasePath(program).filename().string();
+    if (!Trim(program.shared.BackupDir).empty() && program.files.FolderHasFile(folder)) return folder + file;
+    return "c:\\tavo\\" + file;
+}
+
+bool WriteCruiseDatabase(Program& program, const std::vector<CruiseStation>& stations) {
+    const std::filesystem::path file = CruiseDatabasePath(program);
+    const std::filesystem::path copy = program.files.NativePath(CruiseDatabaseCopyPath(program));
+    std::error_code ignored;
+    const bool copyIsDatabase =
+        std::filesystem::weakly_canonical(copy, ignored) == std::filesystem::weakly_canonical(file, ignored);
+    bool written = false;
+    for (;;) {
+        try {
+            const auto db = OpenCruiseDatabase(file, CruiseDatabaseVfs());
+            if (!written) WriteCruiseStations(*db, stations);
+            written = true;
+            if (!copyIsDatabase) CopyCruiseDatabase(*db, copy, CruiseDatabaseVfs());
+            return true;
+        } catch (const sql::Error& error) {
+            if (error.Unusable() && !written) {
+                Say(program, "The cruise database " + file.string() + " cannot be opened: " + error.what() +
+                                 ". Station " + StationNames(stations) +
+                                 " is not in it; the station's files are saved as always.");
+                return true;
+            }
+        }
+        if (Ask(program, std::string(kSaveFailureText), std::string(kSaveFailureTitle), Buttons::OKCancel,
+                Icon::None) == Answer::OK)
+            continue;
+        if (written)
+            Say(program, "The copy of the cruise database at " + copy.string() + " misses station " +
+                             StationNames(stations) + "; the database itself has it.");
+        else
+            Say(program, "The cruise database " + file.string() + " misses station " +
+                             StationNames(stations) +
+                             ". tavo --cruise-rebuild adds it again from the station files.");
+        return true;
+    }
+}
+
+}  // namespace tavo

@@ -1,0 +1,264 @@
+// The station save's write into the cruise database: what it holds, and what a failed, killed,
+// locked or damaged database leaves.
+
+#include "output/CruiseRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "common/Text.h"
+#include "cruisedb/CheckedVfs.h"
+#include "cruisedb/CruiseDatabase.h"
+#include "model/WhatsNextScreen.h"
+#include "output/StationSave.h"
+#include "output_fixture.h"
+
+namespace tavo {
+namespace {
+
+using test::OutputFixture;
+
+class CruiseRecordTest : public OutputFixture {
+protected:
+    CruiseRecordTest() {
+        unsetenv(kCruiseDatabaseVariable);
+        BuildWhatsNextScreen(program.screens.frmWhatsNext, program.configuration);
+        Screen& dialog = program.screens.frmWhatsNext;
+        dialog.At("Check2", kPrinterOnlineBox).checked = false;
+        dialog.At("Check2", kAccessFileBox).checked = true;
+        program.station.BaseFilePath = "X:\\chl\\chl005";
+        program.station.BackupResultLog = "X:\\backup\\chl005.prn";
+        program.run.LogStamp = "7/10/2007,7:14:59 PM";
+        program.station.ctd.Latitude = 32.9003;
+        program.station.ctd.Longitude = -117.3927;
+        program.station.ctd.UtcTrip = "2007-07-10T13:05:33Z";
+        program.station.ctd.UtcTripSource = kUtcFromNmea;
+        program.station.ctd.CastType = "ROS";
+        home.Write("drives/x/chl/chl005", "created\r\n");
+    }
+    ~CruiseRecordTest() override { SetCruiseFileCallCheck({}); }
+
+    void Rows(const std::vector<std::vector<std::string>>& rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const RowTexts texts = Row(rows[i]);
+            for (int column = 0; column < kTableColumns; ++column)
+                program.station.table.SetCell(static_cast<int>(i) + 1, column,
+                                              texts[static_cast<std::size_t>(column)]);
+        }
+        program.station.SampleCount = static_cast<short>(rows.size());
+        program.station.CurrentRow = static_cast<short>(rows.size());
+    }
+    void Station005() {
+        Rows({{"21", "07", "10", "0.9000", "0.5000", "0.123", "0.045", "1.80", "", "138", "8", "", "", ""},
+              {"22", "08", "50", "0.8000", "0.5000", "0.099", "0.061", "1.60", "***", "138", "8", "", "torn",
+               "re-read"},
+              {"23", "09", "100", "-99.000", "-99.000", "", "", "", "", "138", "8", "", "", "skipped"}});
+    }
+    std::filesystem::path Database() const { return home.path / "cruises" / "0707SL.sqlite"; }
+    std::vector<CruiseStation> Stations() const { return ReadCruiseStations(Database()); }
+};
+
+TEST_F(CruiseRecordTest, TheSaveWritesTheStationAndItsSamplesAndACopyToTheBackupFolder) {
+    Station005();
+    ASSERT_TRUE(SaveStation(program).complete);
+    EXPECT_TRUE(host.messages.empty());
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 1u);
+    const CruiseStation& s = stations[0];
+    EXPECT_EQ(s.cruise, "0707SL");
+    EXPECT_EQ(s.procNumber, "005");
+    EXPECT_EQ(s.cast, 1);
+    EXPECT_EQ(s.lineStation, "93.3 70.0");
+    EXPECT_EQ(s.line, "93.3");
+    EXPECT_EQ(s.station, "70.0");
+    EXPECT_EQ(s.castType, "ROS");
+    EXPECT_EQ(s.operatorInitials, "TQA");
+    EXPECT_EQ(s.fluorometer, "KALDER");
+    EXPECT_EQ(s.runDate, "2007-07-10T19:14:59");
+    EXPECT_EQ(s.readTime, "2007-07-10T19:15:30");
+    EXPECT_EQ(s.filtrationTime, "2007-07-10T15:05:00");
+    EXPECT_EQ(s.beginBlank, 0.0412);
+    EXPECT_EQ(s.endBlank, 0.0431);
+    EXPECT_EQ(s.averageBlank, 0.045);
+    EXPECT_EQ(s.lowCoproId, "3-1");
+    EXPECT_EQ(s.lowCoproBegin, 1.521);
+    EXPECT_EQ(s.lowCoproEnd, 1.534);
+    EXPECT_EQ(s.highCoproId, "2-5");
+    EXPECT_EQ(s.highCoproEnd, 5.022);
+    EXPECT_EQ(s.calibrationF, 0.00987);
+    EXPECT_EQ(s.calibrationTau, 2.011);
+    EXPECT_EQ(s.latitude, 32.9003);
+    EXPECT_EQ(s.utcTrip, "2007-07-10T13:05:33Z");
+    EXPECT_EQ(s.utcTripSource, kUtcFromNmea);
+    EXPECT_NE(s.programVersion, "");
+    ASSERT_EQ(s.samples.size(), 3u);
+    const CruiseSampleRow& flagged = s.samples[1];
+    EXPECT_EQ(flagged.vial, "22");
+    EXPECT_EQ(flagged.bottle, "08");
+    EXPECT_EQ(flagged.depthM, 50);
+    EXPECT_EQ(flagged.rb, 0.8);
+    EXPECT_EQ(flagged.chlaUgL, 0.099);
+    EXPECT_EQ(flagged.acidRatio, 1.6);
+    EXPECT_EQ(flagged.qc, "***");
+    EXPECT_EQ(flagged.filtCom, "torn");
+    EXPECT_EQ(flagged.readCom, "re-read");
+    const CruiseSampleRow& skipped = s.samples[2];
+    EXPECT_FALSE(skipped.rb || skipped.ra || skipped.chlaUgL) << "a skipped reading is no value";
+    EXPECT_EQ(ReadCruiseStations(home.path / "drives/x/backup/0707SL.sqlite"), stations);
+}
+
+TEST_F(CruiseRecordTest, ASecondSaveReplacesTheRowsAndASecondCastIsItsOwnStation) {
+    Station005();
+    ASSERT_TRUE(SaveStation(program).complete);
+    Rows({{"21", "07", "10", "0.9000", "0.5000", "0.123", "0.045", "1.80", "", "138", "8", "", "", ""},
+          {"22", "08", "50", "0.8000", "0.5000", "0.099", "0.061", "1.60", "", "138", "8", "", "", ""},
+          {"23", "1", "5", "0.7000", "0.4000", "0.088", "0.030", "1.75", "", "250", "8", "", "", ""}});
+    ASSERT_TRUE(SaveStation(program).complete);
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 2u);
+    EXPECT_EQ(stations[0].procNumber, "005");
+    EXPECT_EQ(stations[0].samples.size(), 2u);
+    EXPECT_EQ(stations[0].samples[1].qc, "");
+    EXPECT_EQ(stations[1].procNumber, "006");
+    EXPECT_EQ(stations[1].cast, 2);
+    ASSERT_EQ(stations[1].samples.size(), 1u);
+    EXPECT_EQ(stations[1].samples[0].bottle, "1");
+    EXPECT_EQ(stations[1].samples[0].row, 3);
+    EXPECT_EQ(stations[1].samples[0].filteredMl, 250);
+}
+
+// SQLite's file calls counted; from call failAt on they fail once, or for good (killed there).
+struct CountedDatabaseCalls {
+    long failAt = 0;
+    bool forGood = false;
+    long count = 0;
+    bool operator()() {
+        ++count;
+        return !(failAt > 0 && (forGood ? count >= failAt : count == failAt));
+    }
+};
+
+TEST_F(CruiseRecordTest, KilledAtAnyFileCallOfTheDatabaseTheStationIsTheOldOrTheNewOne) {
+    Station005();
+    ASSERT_TRUE(SaveStation(program).complete);
+    const auto old = Stations();
+    // The analyst corrects a depth and saves again; the clean run counts the calls.
+    program.station.table.SetCell(1, kColDepth, "15");
+    auto counted = std::make_shared<CountedDatabaseCalls>();
+    SetCruiseFileCallCheck([counted] { return (*counted)(); });
+    const std::string kept = home.Read("cruises/0707SL.sqlite");
+    ASSERT_TRUE(SaveStation(program).complete);
+    const auto fresh = Stations();
+    ASSERT_NE(fresh, old);
+    const long calls = counted->count;
+    ASSERT_GT(calls, 5);
+    for (bool killed : {true, false}) {
+        for (long k = 1; k <= calls; ++k) {
+            std::filesystem::remove_all(home.path / "cruises");
+            home.Write("cruises/0707SL.sqlite", kept);
+            host.messages.clear();
+            host.answers.clear();
+            if (!killed) host.answers = {Answer::OK};
+            *counted = CountedDatabaseCalls{k, killed, 0};
+            program.station.saving = false;
+            const std::string story =
+                (killed ? "killed at call " : "failed once at call ") + std::to_string(k);
+            WriteCruiseDatabase(program, {fresh[0]});
+            *counted = CountedDatabaseCalls{};  // the machine back, as after a restart
+            const auto now = Stations();
+            if (killed)
+                EXPECT_TRUE(now == old || now == fresh) << story;
+            else
+                EXPECT_EQ(now, fresh) << story << ": OK wrote it";
+        }
+    }
+}
+
+TEST_F(CruiseRecordTest, AFailedWriteAsksAndCancelSaysTheDatabaseMissesTheStation) {
+    Station005();
+    auto counted = std::make_shared<CountedDatabaseCalls>();
+    counted->failAt = 1;
+    counted->forGood = true;
+    SetCruiseFileCallCheck([counted] { return (*counted)(); });
+    host.answers = {Answer::OK, Answer::Cancel};
+    const SaveResult result = SaveStation(program);
+    EXPECT_TRUE(result.complete) << "the other files of the save are written";
+    ASSERT_EQ(host.messages.size(), 3u);
+    EXPECT_EQ(host.messages[0].title, kSaveFailureTitle);
+    EXPECT_EQ(host.messages[1].title, kSaveFailureTitle);
+    EXPECT_EQ(host.messages[2].title, kCruiseDatabaseTitle);
+    EXPECT_TRUE(Contains(host.messages[2].text, "misses station 005")) << host.messages[2].text;
+    EXPECT_TRUE(home.Exists("drives/x/chl/0707SLChldb.csv"));
+    EXPECT_TRUE(home.Exists("drives/x/chl/chl005.htm"));
+}
+
+TEST_F(CruiseRecordTest, ALockedOrDamagedDatabaseIsSaidOnceAndTheFilesAreSavedAsAlways) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> spoil;
+        const char* reason;
+    };
+    sqlite3* holder = nullptr;
+    const Case cases[] = {
+        {"locked",
+         [&](const std::filesystem::path& file) {
+             OpenCruiseDatabase(file);
+             sqlite3_open(file.c_str(), &holder);
+             sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+         },
+         "locked"},
+        {"not a database",
+         [&](const std::filesystem::path&) {
+             home.Write("cruises/0707SL.sqlite", "93.3 70.0\r\nKALDER\r\n");
+         },
+         "not a database"},
+        {"damaged",
+         [&](const std::filesystem::path& file) {
+             {
+                 auto db = OpenCruiseDatabase(file);
+                 db->Execute("PRAGMA journal_mode = DELETE");
+             }
+             std::string bytes = home.Read("cruises/0707SL.sqlite");
+             for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+             home.Write("cruises/0707SL.sqlite", bytes);
+         },
+         "malformed"},
+    };
+    Station005();
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(home.path / "cruises");
+        std::filesystem::remove(home.path / "drives/x/chl/chl005.htm");
+        c.spoil(Database());
+        host.messages.clear();
+        program.station.saving = false;
+        EXPECT_TRUE(SaveStation(program).complete) << c.name;
+        ASSERT_EQ(host.messages.size(), 1u) << c.name;
+        EXPECT_EQ(host.messages[0].title, kCruiseDatabaseTitle) << c.name;
+        EXPECT_EQ(host.messages[0].buttons, Buttons::OK) << c.name;
+        EXPECT_TRUE(Contains(host.messages[0].text, c.reason)) << c.name << ": " << host.messages[0].text;
+        EXPECT_TRUE(Contains(host.messages[0].text, "Station 005 is not in it")) << host.messages[0].text;
+        EXPECT_TRUE(home.Exists("drives/x/chl/chl005.htm")) << c.name;
+        if (holder) sqlite3_close(holder);
+        holder = nullptr;
+    }
+}
+
+TEST(CruiseRecordValues, NumbersAndTimesAsTheDatabaseKeepsThem) {
+    EXPECT_EQ(StoredNumber("0.9000"), 0.9);
+    EXPECT_EQ(StoredNumber(" 10 "), 10);
+    EXPECT_EQ(StoredNumber("-0.5"), -0.5);
+    EXPECT_FALSE(StoredNumber(""));
+    EXPECT_FALSE(StoredNumber("-99.000"));
+    EXPECT_FALSE(StoredNumber("-99.00"));
+    EXPECT_FALSE(StoredNumber("10m"));
+    EXPECT_FALSE(StoredNumber("abc"));
+    EXPECT_EQ(IsoLocal("7/10/2007 7:15:30 PM"), "2007-07-10T19:15:30");
+    EXPECT_EQ(IsoLocal("7/10/2007,7:15:30 PM"), "2007-07-10T19:15:30");
+    EXPECT_EQ(IsoLocal("7/10/2007 15:05"), "2007-07-10T15:05:00");
+    EXPECT_EQ(IsoLocal("12:00:00 AM"), "");
+    EXPECT_EQ(IsoLocal(""), "");
+}
+
+}  // namespace
+}  // namespace tavo
