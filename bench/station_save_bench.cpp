@@ -1,6 +1,7 @@
 // Saving a measured station of 100 samples: the kept copy, the station file flushed to disk, the
-// report text file, the HTML report, the printed lines, both database exports and the history copy
-// of tavo.cfg. Every iteration starts from the station's base file alone.
+// report text file, the HTML report, the printed lines, both database exports, the cruise database
+// with its backup copy and the history copy of tavo.cfg. Every iteration starts from the station's
+// base file alone. The cruise database's write alone is measured too.
 
 #include <benchmark/benchmark.h>
 #include <QTemporaryDir>
@@ -8,10 +9,13 @@
 #include <filesystem>
 #include <string>
 
+#include "common/Text.h"
 #include "headless/HeadlessHost.h"
 #include "model/AquireScreen.h"
 #include "model/Program.h"
 #include "model/WhatsNextScreen.h"
+#include "output/CruiseRecord.h"
+#include "output/RowTexts.h"
 #include "output/StationSave.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +110,38 @@ void BM_SaveStationOf100Samples(benchmark::State& state) {
     state.counters["samples"] = kSamples;
 }
 BENCHMARK(BM_SaveStationOf100Samples)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The save's write into the cruise database: opened, the station's rows replaced in one transaction
+// (synced), then the consistent copy into the backup folder, in a database that already holds 30
+// stations of 100 samples.
+void BM_CruiseDatabaseWriteOf100Samples(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const fs::path home = folder.path().toStdString();
+    int messages = 0;  // a failed write asks
+    HeadlessHost host([&messages](const std::string& line) { messages += line.rfind("msgbox", 0) == 0; },
+                      [](const std::string&) {});
+    Program program(host, TextFiles(PathMapper(home, home / "drives")));
+    MeasuredStation(program);
+    WriteFile(home / "drives/x/backup/Readme.txt", "");
+    CruiseStation station = CruiseStationOfSave(program, {"93.3 70.0", "KALDER", "0.0412", "0.0431", ""}, 1);
+    for (int row = 1; row <= kSamples; ++row)
+        station.samples.push_back(CruiseSampleOfRow(row, TrimmedRowTexts(program.station.table, row)));
+    std::vector<CruiseStation> cruise;
+    for (int i = 1; i <= 30; ++i) {
+        cruise.push_back(station);
+        cruise.back().procNumber = PadText(std::to_string(100 + i), 3, "L", "0");
+    }
+    WriteCruiseDatabase(program, cruise);
+    for (auto _ : state) {
+        WriteCruiseDatabase(program, {station});
+        if (messages > 0) {
+            state.SkipWithError("the database was not written");
+            return;
+        }
+    }
+    state.counters["samples"] = kSamples;
+}
+BENCHMARK(BM_CruiseDatabaseWriteOf100Samples)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace tavo

@@ -133,9 +133,13 @@ void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, cons
     std::filesystem::remove(temporary, ignored);
     {
         sql::Database copy(temporary, sql::Database::Mode::ReadWriteCreate, vfs);
-        copy.Execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL");
+        // No journal and no sync for a file nobody sees before the rename; the copy leaves the
+        // write-ahead log (a lone file that any reader opens), and one sync at the end puts it on
+        // the disk before it is renamed over the old copy.
+        copy.Execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
         db.CopyInto(copy);
-        copy.Execute("PRAGMA journal_mode = DELETE");  // a lone file that any reader opens
+        copy.Execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL");
+        copy.Execute(("PRAGMA user_version = " + std::to_string(kCruiseSchemaVersion)).c_str());
     }
     std::error_code error;
     std::filesystem::rename(temporary, to, error);

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "gui/RuntimeFolder.h"
 #include "headless/ScriptRunner.h"
 #include "main/ArchiveExport.h"
+#include "main/CruiseRebuildCommand.h"
 #include "main/Demo.h"
 
 namespace {
@@ -20,7 +22,9 @@ struct Options {
     std::string script;
     std::string exportKind;
     std::string out;
+    std::string cruiseDb;
     bool headless = false;
+    bool cruiseRebuild = false;
     bool demo = false;
 };
 
@@ -34,12 +38,15 @@ void Usage() {
         "       tavo --headless --script FILE [--home DIR] [--drives DIR]\n"
         "       tavo --demo [--home DIR]\n"
         "       tavo --export seabass|odv|section [--home DIR] [--drives DIR] [--out DIR]\n"
+        "       tavo --cruise-rebuild [--home DIR] [--drives DIR] [--cruise-db PATH]\n"
         "       tavo --help | --version\n"
         "  --home DIR       program folder (c:\\tavo\\): default $TAVO_HOME, else ~/.local/share/tavo\n"
         "  --drives DIR     folder of the drive letters (X:\\ is DIR/x): default $TAVO_DRIVES, else "
         "HOME/drives\n"
         "  --serial DEVICE  the fluorometer's serial device for every port number: default $TAVO_SERIAL,\n"
         "                   else port n is /dev/ttyS<n-1>\n"
+        "  --cruise-db PATH the cruise database: default $TAVO_CRUISE_DB, else HOME/cruises/CRUISE.sqlite\n"
+        "  --cruise-rebuild build the configured cruise's database anew from its station files\n"
         "  --headless --script FILE  run a scenario script without windows and print its transcript\n"
         "  --demo           run a whole station against the fluorometer simulator, in its own folder\n"
         "                   (--home DIR, else ~/.local/share/tavo-demo); TAVO_DEMO_AUTOPLAY=1 presses the\n"
@@ -70,6 +77,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (!value(options.exportKind)) return false;
         } else if (arg == "--out") {
             if (!value(options.out)) return false;
+        } else if (arg == "--cruise-db") {
+            if (!value(options.cruiseDb)) return false;
+        } else if (arg == "--cruise-rebuild") {
+            options.cruiseRebuild = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--demo") {
@@ -97,6 +108,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.demo) return tavo::RunDemo(argc, argv, options.home);
+    // Both hosts and the rebuild find the database through the variable.
+    if (!options.cruiseDb.empty())
+        setenv("TAVO_CRUISE_DB", std::filesystem::absolute(options.cruiseDb).c_str(), 1);
     if (!options.exportKind.empty())
         return tavo::RunArchiveExport(options.exportKind, options.home, options.drives, options.out,
                                       std::cout, std::cerr);
@@ -108,6 +122,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     const tavo::PathMapper mapper(home, tavo::ResolveDrives(options.drives, home));
+    if (options.cruiseRebuild) return tavo::RunCruiseRebuild(mapper, std::cout);
     if (options.headless) return tavo::RunScriptFile(options.script, mapper, std::cout);
 
     tavo::ProvideRuntimeFolder(home / "runtime");

@@ -12,6 +12,7 @@
 #include "output/DatabaseExports.h"
 #include "output/StationReport.h"
 #include "output/StationSave.h"
+#include "station/CtdImport.h"
 #include "station/CtdPosition.h"
 #include "station/StationFiles.h"
 
@@ -74,7 +75,9 @@ CruiseStation CruiseStationOfSave(Program& program, const std::vector<std::strin
     const auto [line, station] = LineAndStation(s.lineStation);
     s.line = Trim(line);
     s.station = Trim(station);
-    s.castType = program.station.ctd.CastType;
+    // A second cast is another CTD cast, under the next processing number: its own CTD files.
+    const CtdFacts ctd = cast == 1 ? program.station.ctd : CtdFactsOfFiles(program);
+    s.castType = ctd.CastType;
     s.operatorInitials = Trim(report.initials);
     s.fluorometer = Trim(report.fluorometer);
     s.runDate = IsoLocal(program.run.LogStamp);
@@ -91,7 +94,6 @@ CruiseStation CruiseStationOfSave(Program& program, const std::vector<std::strin
     s.highCoproEnd = StoredNumber(report.highCoproEnd);
     s.calibrationF = StoredNumber(report.f);
     s.calibrationTau = StoredNumber(report.tau);
-    const CtdFacts& ctd = program.station.ctd;
     s.latitude = ctd.Latitude;
     s.longitude = ctd.Longitude;
     s.utcTrip = ctd.UtcTrip;

@@ -50,6 +50,17 @@ std::string CtdMarkerPath(const Program& program) {
     return WithBackslash(folder) + CastFileName(program, ".mrk");
 }
 
+CtdFacts CtdFactsOfFiles(const Program& program) {
+    CtdFacts facts;
+    const std::string header = CtdHeaderPath(program);
+    if (!header.empty())
+        if (const auto lines = program.files.ReadLines(header)) ReadCtdHeaderFacts(*lines, facts);
+    const std::string marks = CtdMarkerPath(program);
+    if (!marks.empty())
+        if (const auto lines = program.files.ReadLines(marks)) ReadCtdMarkFacts(*lines, facts);
+    return facts;
+}
+
 void ImportCtdHeader(Program& program) {
     program.station.ctd = {};
     const std::string path = CtdHeaderPath(program);

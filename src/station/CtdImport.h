@@ -11,6 +11,10 @@ namespace tavo {
 std::string CtdHeaderPath(const Program& program);
 std::string CtdMarkerPath(const Program& program);
 
+// What the current processing number's CTD files say of position, UTC time and cast type; nothing
+// else is read or changed.
+CtdFacts CtdFactsOfFiles(const Program& program);
+
 // Line.Sta box, CastType and configuration line 24 (in memory) from the header file, if it exists;
 // station.ctd anew from it (position, UTC time, cast type; empty without a header).
 void ImportCtdHeader(Program& program);

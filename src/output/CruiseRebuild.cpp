@@ -1,0 +1,383 @@
+#include "output/CruiseRebuild.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "common/NumberOf.h"
+#include "common/Text.h"
+#include "cruisedb/CheckedVfs.h"
+#include "cruisedb/CruiseDatabase.h"
+#include "model/Configuration.h"
+#include "output/CruiseRecord.h"
+#include "output/DatabaseExports.h"
+#include "station/CtdImport.h"
+#include "station/CtdPosition.h"
+#include "station/StationFiles.h"
+
+#ifndef TAVO_VERSION
+#define TAVO_VERSION "unknown"
+#endif
+
+namespace tavo {
+namespace {
+
+constexpr std::size_t kHeaderLines = 5;
+constexpr std::size_t kReportLeftWidth = 34;
+constexpr std::size_t kReportRowWidth = 75;
+constexpr std::size_t kReportFieldWidths[] = {8, 6, 6, 6, 5, 8, 8, 8, 8, 7, 5};
+constexpr std::size_t kLongExportFields = 48;
+constexpr std::size_t kSampleLineWidths[] = {1, 4, 5, 5, 3, 4, 4, 8, 8};
+constexpr std::size_t kSampleLineWidth = 42;
+
+std::vector<std::string> Fields(const std::string& line, char separator = ' ') {
+    std::vector<std::string> fields;
+    std::string field;
+    bool any = false;
+    for (const char c : line) {
+        if (c == separator) {
+            if (separator != ' ' || any) fields.push_back(field);
+            field.clear();
+            any = false;
+        } else {
+            field += c;
+            any = true;
+        }
+    }
+    if (separator != ' ' || any) fields.push_back(field);
+    return fields;
+}
+
+std::string Field(const std::vector<std::string>& fields, std::size_t index) {
+    return index < fields.size() ? Trim(fields[index]) : std::string();
+}
+
+// "09000" as the station file keeps a reading: "0.9000".
+std::optional<double> StoredReadingValue(const std::string& digits) {
+    if (digits.size() < 5) return std::nullopt;
+    return StoredNumber(digits.substr(0, digits.size() - 4) + "." + digits.substr(digits.size() - 4));
+}
+
+std::string Unescaped(std::string text) {
+    for (const auto& [reference, character] : {std::pair<std::string, std::string>{"&lt;", "<"},
+                                               {"&gt;", ">"},
+                                               {"&quot;", "\""},
+                                               {"&amp;", "&"}}) {
+        for (std::size_t at = 0; (at = text.find(reference, at)) != std::string::npos; at += character.size())
+            text.replace(at, reference.size(), character);
+    }
+    return text;
+}
+
+// The fields of one report row: V#, S#, Dpt, FilV, ExV, Rb, Ra, Chla, Phaeo, AcidR, QC.
+std::optional<std::vector<std::string>> ReportRowFields(const std::string& line) {
+    std::vector<std::string> fields;
+    if (line.size() == kReportRowWidth) {
+        std::size_t at = 0;
+        for (const std::size_t width : kReportFieldWidths) {
+            fields.push_back(Trim(line.substr(at, width)));
+            at += width;
+        }
+        return fields;
+    }
+    fields = Fields(line);  // a text wider than its column: the blanks still separate
+    if (fields.size() == 10) fields.emplace_back();
+    if (fields.size() != 11) return std::nullopt;
+    return fields;
+}
+
+struct Report {
+    std::string operatorInitials;
+    std::string readTime;
+    std::string lowCoproId, highCoproId;
+    std::optional<double> lowCoproBegin, lowCoproEnd, highCoproBegin, highCoproEnd;
+    std::vector<std::optional<std::vector<std::string>>> rows;
+};
+
+void ReadCopro(const std::string& line, std::string& id, std::optional<double>& begin,
+               std::optional<double>& end) {
+    const std::string right = Trim(line.substr(std::min(line.size(), kReportLeftWidth)));
+    const std::size_t colon = right.find(": ");
+    if (right.rfind("Copro ", 0) != 0 || colon == std::string::npos) return;
+    id = Trim(right.substr(6, colon - 6));
+    const std::string values = right.substr(colon + 2);
+    const std::size_t slash = values.find('/');
+    begin = StoredNumber(values.substr(0, slash));
+    if (slash != std::string::npos) end = StoredNumber(values.substr(slash + 1));
+}
+
+std::optional<Report> ReadReport(const std::vector<std::string>& html) {
+    Report report;
+    bool inRows = false;
+    int copros = 0;
+    for (const std::string& escaped : html) {
+        const std::string line = Unescaped(escaped);
+        if (inRows) {
+            if (line.rfind("</pre>", 0) == 0) return report;
+            report.rows.push_back(ReportRowFields(line));
+        } else if (line.rfind("    ====", 0) == 0) {
+            inRows = true;
+        } else if (line.rfind("    Read by: ", 0) == 0) {
+            report.operatorInitials = Trim(line.substr(13, kReportLeftWidth - 13));
+        } else if (line.rfind("    Read: ", 0) == 0) {
+            report.readTime = IsoLocal(Trim(line.substr(10, kReportLeftWidth - 10)));
+        } else if (Contains(line, "Copro ") && line.rfind(std::string(kReportLeftWidth, ' '), 0) == 0) {
+            if (copros++ == 0)
+                ReadCopro(line, report.lowCoproId, report.lowCoproBegin, report.lowCoproEnd);
+            else
+                ReadCopro(line, report.highCoproId, report.highCoproBegin, report.highCoproEnd);
+        }
+    }
+    return std::nullopt;
+}
+
+// The date and time of the reading log's last timer line up to the save (LogStamp then).
+std::string RunDate(const std::vector<std::string>& log, const std::string& readTime) {
+    std::string last;
+    for (const std::string& line : log) {
+        const std::vector<std::string> fields = Fields(line, ',');
+        if (fields.size() < 14) continue;
+        const std::string stamp = IsoLocal(fields[3] + " " + fields[4]);
+        if (stamp.empty() || (!readTime.empty() && stamp > readTime)) continue;
+        last = stamp;
+    }
+    return last;
+}
+
+struct StationFile {
+    std::string name;  // "chl007"
+    std::string path;  // the program's path text
+    int number = 0;
+};
+
+std::vector<StationFile> StationFilesOf(Program& program) {
+    std::vector<StationFile> found;
+    std::error_code error;
+    const std::string dataPath = program.shared.DataPath;
+    for (const auto& entry : std::filesystem::directory_iterator(program.files.NativePath(dataPath), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != 6 || Upper(name.substr(0, 3)) != "CHL") continue;
+        if (!std::all_of(name.begin() + 3, name.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            continue;
+        found.push_back({name, dataPath + name, std::stoi(name.substr(3))});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const StationFile& a, const StationFile& b) { return a.number < b.number; });
+    return found;
+}
+
+std::string ProcText(int number) {
+    return PadText(std::to_string(number), 3, "L", "0");
+}
+
+// A station file's sample line: fixed widths, whose fields may touch ("  08120.5"); a line with a
+// field wider than its width is split at its blanks.
+std::vector<std::string> SampleLineFields(const std::string& line) {
+    if (line.size() != kSampleLineWidth) return Fields(line);
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    for (const std::size_t width : kSampleLineWidths) {
+        fields.push_back(Trim(line.substr(at, width)));
+        at += width;
+    }
+    return fields;
+}
+
+// The header fields of a station file: five lines, then its sample lines.
+CruiseStation StationHeader(Program& program, const std::vector<std::string>& header,
+                            const std::string& proc) {
+    CruiseStation s;
+    s.cruise = Trim(program.shared.CruiseCode);
+    s.procNumber = proc;
+    s.lineStation = Trim(header[0]);
+    const auto [line, station] = LineAndStation(s.lineStation);
+    s.line = Trim(line);
+    s.station = Trim(station);
+    s.fluorometer = Trim(header[1]);
+    s.beginBlank = StoredNumber(Field(Fields(header[2]), 0));
+    s.endBlank = StoredNumber(Field(Fields(header[3]), 0));
+    const std::vector<std::string> last = Fields(header[4]);
+    s.calibrationF = StoredNumber(Field(last, 2));
+    s.calibrationTau = StoredNumber(Field(last, 3));
+    s.programVersion = TAVO_VERSION;
+    return s;
+}
+
+void AddCtdFacts(Program& program, CruiseStation& s) {
+    program.station.ProcNumber = s.procNumber;
+    const CtdFacts facts = CtdFactsOfFiles(program);
+    s.castType = facts.CastType;
+    s.latitude = facts.Latitude;
+    s.longitude = facts.Longitude;
+    s.utcTrip = facts.UtcTrip;
+    s.utcTripSource = facts.UtcTripSource;
+}
+
+void AddReport(CruiseStation& s, const Report& report, const std::string& filtrationTime) {
+    s.operatorInitials = report.operatorInitials;
+    s.readTime = report.readTime;
+    s.filtrationTime = filtrationTime;
+    s.lowCoproId = report.lowCoproId;
+    s.lowCoproBegin = report.lowCoproBegin;
+    s.lowCoproEnd = report.lowCoproEnd;
+    s.highCoproId = report.highCoproId;
+    s.highCoproBegin = report.highCoproBegin;
+    s.highCoproEnd = report.highCoproEnd;
+}
+
+// Sample rows from the station file's lines, completed by the report row of the same sample.
+void AddSamples(CruiseStation& s, const std::vector<std::string>& lines, std::size_t from, int firstRow,
+                const Report* report, std::size_t firstReportRow) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const std::vector<std::string> f = SampleLineFields(lines[i]);
+        CruiseSampleRow r;
+        r.row = firstRow + static_cast<int>(i - from);
+        r.bottle = Field(f, 1);
+        r.depthM = StoredNumber(Field(f, 2));
+        r.filteredMl = StoredNumber(Field(f, 3));
+        r.rb = StoredReadingValue(Field(f, 7));
+        r.ra = StoredReadingValue(Field(f, 8));
+        const std::size_t reportRow = firstReportRow + (i - from);
+        if (report && reportRow < report->rows.size() && report->rows[reportRow] &&
+            (*report->rows[reportRow])[1] == r.bottle) {
+            const std::vector<std::string>& t = *report->rows[reportRow];
+            r.vial = t[0];
+            r.extractMl = StoredNumber(t[4]);
+            r.chlaUgL = StoredNumber(t[7]);
+            r.phaeoUgL = StoredNumber(t[8]);
+            r.acidRatio = StoredNumber(t[9]);
+            r.qc = t[10];
+        }
+        s.samples.push_back(std::move(r));
+    }
+}
+
+// The remarks of the last save's rows, the filtration time and the average blank, from the long
+// station export when database output was on.
+void AddExportFields(Program& program, std::vector<CruiseStation*> casts, int proc) {
+    const std::string path =
+        program.shared.DataPath + Trim(program.shared.CruiseCode) + ProcText(proc) + "Chldb1.csv";
+    const auto lines = program.files.ReadLines(path);
+    std::size_t rows = 0;
+    for (const CruiseStation* s : casts) rows += s->samples.size();
+    if (!lines || lines->size() < rows + 1) return;
+    std::size_t at = lines->size() - rows;
+    for (CruiseStation* s : casts) {
+        bool first = true;
+        for (CruiseSampleRow& r : s->samples) {
+            const std::vector<std::string> f = Fields((*lines)[at++], ',');
+            if (f.size() != kLongExportFields || f[4] != r.bottle || f[5] != r.vial) continue;
+            r.filtCom = f[45];
+            r.readCom = f[46];
+            if (!first) continue;
+            first = false;
+            s->filtrationTime = IsoLocal(f[15] + " " + f[16]);
+            s->averageBlank = StoredNumber(f[31]);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<RebuildSkip>& skipped,
+                                             const RebuildProgress& progress) {
+    const std::vector<StationFile> files = StationFilesOf(program);
+    std::map<int, CruiseStation> stations;
+    int done = 0;
+    for (const StationFile& file : files) {
+        if (progress) progress(done, static_cast<int>(files.size()));
+        ++done;
+        if (stations.count(file.number)) continue;  // the second cast of the station before it
+        std::string why;
+        const auto lines = program.files.ReadLines(file.path, &why);
+        if (!lines) {
+            skipped.push_back({file.name, "does not load: " + (why.empty() ? "unreadable" : why)});
+            continue;
+        }
+        if (lines->size() <= kHeaderLines) {
+            skipped.push_back({file.name, "does not load: no sample lines"});
+            continue;
+        }
+        if (Field(SampleLineFields((*lines)[kHeaderLines]), 7).empty()) {
+            skipped.push_back({file.name, "a base file never run"});
+            continue;
+        }
+        const std::string proc = ProcText(file.number);
+        CruiseStation first = StationHeader(program, *lines, proc);
+        AddCtdFacts(program, first);
+        const auto html = program.files.ReadLines(program.shared.DataPath + file.name + ".htm");
+        const std::optional<Report> report = html ? ReadReport(*html) : std::nullopt;
+        std::string filtration;
+        if (html)
+            for (const std::string& line : *html)
+                if (line.rfind("    Filtered: ", 0) == 0)
+                    filtration = IsoLocal(Trim(line.substr(14, kReportLeftWidth - 14)));
+        if (report) AddReport(first, *report, filtration);
+        if (const auto log = program.files.ReadLines(program.shared.DataPath + file.name + ".csv"))
+            first.runDate = RunDate(*log, first.readTime);
+        AddSamples(first, *lines, kHeaderLines, 1, report ? &*report : nullptr, 0);
+        std::vector<CruiseStation*> casts = {&stations[file.number]};
+        stations[file.number] = std::move(first);
+        // The report's rows after this file's own: a second cast, saved under the next number.
+        const CruiseStation& head = stations[file.number];
+        const std::size_t own = head.samples.size();
+        if (report && report->rows.size() > own && report->rows[own] &&
+            NumberOf((*report->rows[own])[1]) == 1) {
+            const std::string nextPath = program.shared.DataPath + "chl" + ProcText(file.number + 1);
+            const auto next = program.files.ReadLines(nextPath);
+            const std::size_t castRows = report->rows.size() - own;
+            if (next && next->size() >= kHeaderLines + castRows) {
+                const std::size_t start = next->size() - castRows - kHeaderLines;
+                const std::vector<std::string> own2(next->begin() + static_cast<long>(start), next->end());
+                CruiseStation second = StationHeader(program, own2, ProcText(file.number + 1));
+                second.cast = 2;
+                AddCtdFacts(program, second);
+                AddReport(second, *report, filtration);
+                second.runDate = head.runDate;
+                AddSamples(second, own2, kHeaderLines, static_cast<int>(own) + 1, &*report, own);
+                stations[file.number + 1] = std::move(second);
+                casts = {&stations[file.number], &stations[file.number + 1]};
+            }
+        }
+        AddExportFields(program, casts, file.number);
+    }
+    if (progress) progress(done, static_cast<int>(files.size()));
+    std::vector<CruiseStation> list;
+    for (auto& [number, station] : stations) list.push_back(std::move(station));
+    return list;
+}
+
+RebuildResult RebuildCruiseDatabase(Program& program, const RebuildProgress& progress) {
+    RebuildResult result;
+    const std::filesystem::path file = CruiseDatabasePath(program);
+    result.database = file.string();
+    const std::vector<CruiseStation> stations = StationsFromFiles(program, result.skipped, progress);
+    result.stations = static_cast<int>(stations.size());
+    for (const CruiseStation& s : stations) result.samples += static_cast<int>(s.samples.size());
+    const std::filesystem::path scratch = file.parent_path() / ("." + file.filename().string() + ".rebuild");
+    std::error_code ignored;
+    try {
+        std::filesystem::remove(scratch, ignored);
+        {
+            const auto built = OpenCruiseDatabase(scratch, CruiseDatabaseVfs());
+            WriteCruiseStations(*built, stations);
+            // Readers of the database see the old cruise or the rebuilt one, never a mixture.
+            const auto db = OpenCruiseDatabase(file, CruiseDatabaseVfs());
+            built->CopyInto(*db);
+            const std::string copy = program.files.NativePath(CruiseDatabaseCopyPath(program));
+            if (std::filesystem::weakly_canonical(copy, ignored) !=
+                std::filesystem::weakly_canonical(file, ignored))
+                CopyCruiseDatabase(*db, copy, CruiseDatabaseVfs());
+        }
+    } catch (const sql::Error& error) {
+        result.error = error.what();
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(scratch.string() + suffix, ignored);
+    return result;
+}
+
+}  // namespace tavo

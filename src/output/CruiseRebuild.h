@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cruisedb/CruiseStation.h"
+#include "model/Program.h"
+
+namespace tavo {
+
+struct RebuildSkip {
+    std::string file;  // "chl003"
+    std::string why;   // "a base file never run"
+};
+
+struct RebuildResult {
+    std::string database;  // the database written
+    int stations = 0;
+    int samples = 0;
+    std::vector<RebuildSkip> skipped;
+    std::string error;  // when the database could not be written at all
+};
+
+// Done stations of all, after each station file.
+using RebuildProgress = std::function<void(int done, int total)>;
+
+// The stations of the data folder (configuration line 3) as the saves wrote them: each station file
+// chlNNN with its HTML report (vial numbers, results, reader, read time, copros), its reading log
+// (run date), its station export (remarks) and its CTD header and marker files (position, UTC time,
+// cast type). A second cast in a report is the next processing number's station, as the save made it.
+std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<RebuildSkip>& skipped,
+                                             const RebuildProgress& progress = {});
+
+// Replaces the configured cruise's database by the stations of the files, in one transaction, and
+// copies it into the backup folder. Running it again gives the same database.
+RebuildResult RebuildCruiseDatabase(Program& program, const RebuildProgress& progress = {});
+
+}  // namespace tavo
