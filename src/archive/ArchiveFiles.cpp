@@ -111,6 +111,10 @@ bool WriteArchiveFilesOfSave(Program& program) {
     }
     std::string cruise = Trim(program.shared.CruiseCode);
     if (cruise.empty()) cruise = Trim(ConfigValue(program.configuration, 0, 30));
+    // The settings template is a file of the save like the others: a failed write asks.
+    if (!program.files.FileExists(kArchiveSettingsPath))
+        while (!program.files.WriteLines(kArchiveSettingsPath, ArchiveSettingsTemplate()))
+            if (!AskToRetryWrite(program)) break;
     const ArchiveSettings settings = LoadArchiveSettings(program.files);
     for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
         const ArchiveFile file = BuildArchiveFile(kind, samples, cruise, settings);

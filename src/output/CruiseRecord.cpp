@@ -146,7 +146,9 @@ bool WriteCruiseDatabase(Program& program, const std::vector<CruiseStation>& sta
             if (error.Unusable() && !written) {
                 Say(program, "The cruise database " + file.string() + " cannot be opened: " + error.what() +
                                  ". Station " + StationNames(stations) +
-                                 " is not in it; the station's files are saved as always.");
+                                 " is not in it, nor in the archive files made from it; the station's files "
+                                 "are saved as always.");
+                program.shared.ArchiveUnreadableSaid = true;  // said here, once
                 return true;
             }
         }
