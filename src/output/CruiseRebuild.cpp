@@ -280,6 +280,27 @@ void AddExportFields(Program& program, std::vector<CruiseStation*> casts, int pr
     }
 }
 
+struct CastFile {
+    int number = 0;
+    std::vector<std::string> lines;
+};
+
+// The first station file after number after whose sample lines are the report's rows from..end.
+std::optional<CastFile> CastFileOf(Program& program, const std::vector<StationFile>& files, int after,
+                                   const Report& report, std::size_t from, std::size_t end) {
+    for (const StationFile& file : files) {
+        if (file.number <= after) continue;
+        const auto lines = program.files.ReadLines(file.path);
+        if (!lines || lines->size() != kHeaderLines + (end - from)) continue;
+        bool same = true;
+        for (std::size_t i = from; same && i < end; ++i)
+            same = report.rows[i] &&
+                   Field(SampleLineFields((*lines)[kHeaderLines + i - from]), 1) == (*report.rows[i])[1];
+        if (same) return CastFile{file.number, *lines};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<RebuildSkip>& skipped,
@@ -321,26 +342,27 @@ std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<Rebui
         AddSamples(first, *lines, kHeaderLines, 1, report ? &*report : nullptr, 0);
         std::vector<CruiseStation*> casts = {&stations[file.number]};
         stations[file.number] = std::move(first);
-        // The report's rows after this file's own: a second cast, saved under the next number.
-        const CruiseStation& head = stations[file.number];
-        const std::size_t own = head.samples.size();
-        if (report && report->rows.size() > own && report->rows[own] &&
-            NumberOf((*report->rows[own])[1]) == 1) {
-            const std::string nextPath = program.shared.DataPath + "chl" + ProcText(file.number + 1);
-            const auto next = program.files.ReadLines(nextPath);
-            const std::size_t castRows = report->rows.size() - own;
-            if (next && next->size() >= kHeaderLines + castRows) {
-                const std::size_t start = next->size() - castRows - kHeaderLines;
-                const std::vector<std::string> own2(next->begin() + static_cast<long>(start), next->end());
-                CruiseStation second = StationHeader(program, own2, ProcText(file.number + 1));
-                second.cast = 2;
-                AddCtdFacts(program, second);
-                AddReport(second, *report, filtration);
-                second.runDate = head.runDate;
-                AddSamples(second, own2, kHeaderLines, static_cast<int>(own) + 1, &*report, own);
-                stations[file.number + 1] = std::move(second);
-                casts = {&stations[file.number], &stations[file.number + 1]};
-            }
+        // The report's rows after this file's own: further casts of the table, each saved under the
+        // next processing number whose file was free then, in the file that holds exactly its rows.
+        std::size_t at = stations[file.number].samples.size();
+        int after = file.number;
+        while (report && at < report->rows.size()) {
+            std::size_t end = at + 1;
+            while (end < report->rows.size() &&
+                   !(report->rows[end] && NumberOf((*report->rows[end])[1]) == 1))
+                ++end;
+            const auto castFile = CastFileOf(program, files, after, *report, at, end);
+            if (!castFile) break;
+            CruiseStation cast = StationHeader(program, castFile->lines, ProcText(castFile->number));
+            cast.cast = static_cast<int>(casts.size()) + 1;
+            AddCtdFacts(program, cast);
+            AddReport(cast, *report, filtration);
+            cast.runDate = stations[file.number].runDate;
+            AddSamples(cast, castFile->lines, kHeaderLines, static_cast<int>(at) + 1, &*report, at);
+            stations[castFile->number] = std::move(cast);
+            casts.push_back(&stations[castFile->number]);
+            at = end;
+            after = castFile->number;
         }
         AddExportFields(program, casts, file.number);
     }
