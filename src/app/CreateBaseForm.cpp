@@ -1,5 +1,6 @@
 #include "app/CreateBaseForm.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/NumberOf.h"
@@ -98,6 +99,19 @@ void CreateBaseFile(Program& program) {
     if (NumberOf(FormBox(program, kCreateSampleCount).text) > kMaxSamples) {
         Ask(program, std::string(kMaxSamplesMessage), title, Buttons::OK, Icon::None);
         FocusBox(program, kCreateSampleCount);
+        return;
+    }
+    // Bottle numbers are kept in four characters of the station file.
+    const long firstBottle = WholeNumberOf(FormBox(program, kCreateStartBottle).text);
+    const long lastBottle =
+        firstBottle + std::max(0L, WholeNumberOf(FormBox(program, kCreateSampleCount).text) - 1);
+    if (std::to_string(firstBottle).size() > 4 || std::to_string(lastBottle).size() > 4) {
+        Ask(program,
+            "The bottle numbers of this station would run from " + std::to_string(firstBottle) + " to " +
+                std::to_string(lastBottle) +
+                "; the station file keeps four characters of a bottle number.  No file was written.",
+            title, Buttons::OK, Icon::Warning);
+        FocusBox(program, kCreateStartBottle);
         return;
     }
     const std::string typedNumber = Trim(FormBox(program, kCreateProcNum).text);

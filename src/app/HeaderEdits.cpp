@@ -18,6 +18,8 @@ constexpr int kVialField = 7;
 constexpr long kLargestProcNumber = 999;
 // Vial and sample numbers are 16-bit counts: room is left for a full station above the first.
 constexpr long kLargestFirstNumber = 30000;
+// A sample (bottle) number is kept in four characters of the station file, with room for a full station.
+constexpr long kLargestFirstSample = 9900;
 
 struct ModeFocus {
     std::string_view mode;
@@ -86,8 +88,8 @@ void SampleNumberLeft(Program& program) {
     if (!shared.SampleNumberEdited) return;
     shared.SampleNumberEdited = false;
     if (Unchanged(program, kSampleField)) return;
-    const auto number = WholeNumberIn(StaInfo(program, kSampleField).text, kLargestFirstNumber);
-    if (!number) return Refuse(program, kSampleField, "The starting sample number", kLargestFirstNumber);
+    const auto number = WholeNumberIn(StaInfo(program, kSampleField).text, kLargestFirstSample);
+    if (!number) return Refuse(program, kSampleField, "The starting sample number", kLargestFirstSample);
     RenumberSamples(program, static_cast<int>(*number));
 }
 

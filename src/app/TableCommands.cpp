@@ -2,6 +2,7 @@
 
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
+#include "output/StationFile.h"
 
 namespace tavo {
 
@@ -20,7 +21,15 @@ bool TypeIntoTable(Program& program, const std::string& key) {
     } else {
         return false;
     }
-    if (row >= 1) table.SetCell(row, column, text);
+    if (row < 1) return true;
+    // Said as it is typed: a value its station-file column cannot keep would come back otherwise.
+    const std::string misfit = StationFileMisfit(column, text);
+    if (!misfit.empty() && key != "Backspace") {
+        Ask(program, misfit, std::string(kColumnTitles[static_cast<std::size_t>(column)]), Buttons::OK,
+            Icon::Warning);
+        return true;
+    }
+    table.SetCell(row, column, text);
     return true;
 }
 

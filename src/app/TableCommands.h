@@ -16,9 +16,10 @@ inline constexpr std::string_view kRelocateWarning =
 inline constexpr std::string_view kRelocateWarningTitle =
     "Do not use the double-click relocate feature to skip samples!";
 
-// A key typed while the station table has the focus: a character 32..127 ("Space" is 32) goes at
+// A key typed while the station table has the focus: a character 32..126 ("Space" is 32) goes at
 // the end of the current cell, Backspace takes the last one off. False for other keys.
-// The column titles are not edited.
+// The column titles are not edited. A character that would make S#, Dpt, FilV, Rb or Ra a value
+// its station-file column cannot keep is refused with a message.
 bool TypeIntoTable(Program& program, const std::string& key);
 
 // A double click on a cell: after two questions the measurement goes on at the cell's row, at its

@@ -13,6 +13,11 @@ std::string PadText(std::string_view text, int width, std::string_view side, std
     return left ? padding + result : result + padding;
 }
 
+void AppendField(std::string& row, std::string_view text, int width) {
+    if (!row.empty() && static_cast<int>(text.size()) >= width) row += ' ';
+    row += PadText(text, width, "L", "S");
+}
+
 std::pair<std::string, std::string> SplitAtFirstSpace(std::string_view text) {
     const auto blank = text.find(' ');
     if (blank == std::string_view::npos) return {std::string(text), std::string()};

@@ -11,6 +11,11 @@ namespace tavo {
 // fill "0" pads with zeros, "S" or " " with blanks. Never shortens.
 std::string PadText(std::string_view text, int width, std::string_view side, std::string_view fill = "S");
 
+// Appends a field of a fixed-width row: text padded on the left with blanks to width, and set apart
+// from the field before by a blank when it fills its width or more, so that no two fields run
+// together and the row splits at its blanks into the fields it was made of.
+void AppendField(std::string& row, std::string_view text, int width);
+
 // Splits at the first blank; further blanks stay in the second part.
 std::pair<std::string, std::string> SplitAtFirstSpace(std::string_view text);
 

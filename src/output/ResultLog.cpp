@@ -12,7 +12,7 @@ constexpr std::array<int, 11> kWidths = {4, 6, 6, 6, 5, 8, 8, 8, 7, 7, 5};
 
 std::string ResultLogLine(const ResultTexts& texts) {
     std::string line;
-    for (std::size_t i = 0; i < texts.size(); ++i) line += PadText(texts[i], kWidths[i], "L", "S");
+    for (std::size_t i = 0; i < texts.size(); ++i) AppendField(line, texts[i], kWidths[i]);
     return line;
 }
 

@@ -75,18 +75,41 @@ std::string StationFileSampleLine(const RowTexts& row) {
     };
     const std::array<Field, 9> fields = {{
         {"2", 1},
-        {row[kColSample], 4},
-        {row[kColDepth], 5},
-        {row[kColFilV], 5},
+        {row[kColSample], kStoredSampleWidth},
+        {row[kColDepth], kStoredDepthWidth},
+        {row[kColFilV], kStoredFilVWidth},
         {"8", 3},
         {"1", 4},
         {"'1'", 4},
-        {StoredReading(row[kColRb]), 8},
-        {StoredReading(row[kColRa]), 8},
+        {StoredReading(row[kColRb]), kStoredReadingWidth},
+        {StoredReading(row[kColRa]), kStoredReadingWidth},
     }};
     std::string line;
-    for (const Field& field : fields) line += PadText(field.text, field.width, "L", "S");
+    for (const Field& field : fields) AppendField(line, field.text, field.width);
     return line;
+}
+
+std::string StationFileMisfit(int column, std::string_view cell) {
+    const std::string text = Trim(cell);
+    const std::string title(kColumnTitles[static_cast<std::size_t>(column)]);
+    if (column == kColRb || column == kColRa) {
+        if (StoredReading(text).size() <= static_cast<std::size_t>(kStoredReadingWidth)) return {};
+        return title + " is kept in the station file as 10000 times its value, in " +
+               std::to_string(kStoredReadingWidth) + " characters: \"" + text +
+               "\" does not fit (from -999.9999 to 9999.9999).";
+    }
+    const int width = column == kColSample  ? kStoredSampleWidth
+                      : column == kColDepth ? kStoredDepthWidth
+                      : column == kColFilV  ? kStoredFilVWidth
+                                            : 0;
+    if (width == 0) return {};
+    if (Contains(text, " "))
+        return title + " is one field of the station file: \"" + text +
+               "\" holds a blank, which would split it.";
+    if (static_cast<int>(text.size()) > width)
+        return title + " is kept in " + std::to_string(width) + " characters of the station file: \"" + text +
+               "\" does not fit.";
+    return {};
 }
 
 }  // namespace tavo

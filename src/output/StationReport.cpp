@@ -1,9 +1,9 @@
 #include "output/StationReport.h"
 
 #include "common/Text.h"
+#include "model/AquireScreen.h"
 #include "output/HtmlText.h"
 #include "output/ResultLog.h"
-#include "model/AquireScreen.h"
 
 namespace tavo {
 namespace {
@@ -86,7 +86,7 @@ std::vector<std::string> ReportHeaderLines(const ReportHeaderFields& f, ReportTa
 std::string FormatReportRow(const RowTexts& row) {
     std::string line;
     for (const auto& [column, width] : kRowFields)
-        line += PadText(row[static_cast<std::size_t>(column)], width, "L", "S");
+        AppendField(line, row[static_cast<std::size_t>(column)], width);
     return line;
 }
 

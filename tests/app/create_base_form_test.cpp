@@ -83,6 +83,23 @@ TEST_F(CreateBaseTest, MoreThanAHundredSamplesAreRefused) {
     EXPECT_EQ(p().station.SampleCount, 100);
 }
 
+// S# is kept in four characters of the station file: bottle numbers beyond are said before any file.
+TEST_F(CreateBaseTest, BottleNumbersBeyondFourCharactersAreRefused) {
+    Box(kCreateStartBottle).text = "9990";
+    CreateBaseFile(p());
+    ASSERT_EQ(t.host.messages.size(), 1u);
+    EXPECT_EQ(t.host.messages[0].text,
+              "The bottle numbers of this station would run from 9990 to 10001; the station file keeps four "
+              "characters of a bottle number.  No file was written.");
+    EXPECT_EQ(p().screens.frmCreateBase.focus, "Text1(3)");
+    EXPECT_TRUE(std::filesystem::is_empty(t.home.path / kFolder));
+    Box(kCreateStartBottle).text = "9988";
+    t.host.messages.clear();
+    CreateBaseFile(p());
+    EXPECT_TRUE(t.host.messages.empty());
+    EXPECT_EQ(p().station.table.Cell(12, kColSample), "9999");
+}
+
 TEST_F(CreateBaseTest, AnExistingFileIsOverwrittenOnlyOnYes) {
     t.home.Write(std::string(kFolder) + "chl002", "keep\r\n");
     t.host.answers = {Answer::No};

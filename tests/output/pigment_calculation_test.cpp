@@ -169,7 +169,7 @@ TEST_F(PigmentRowTest, RecalculatesEveryRowTakingTheStoredBlankAndOpensWhatsNext
     EXPECT_TRUE(program.screens.frmWhatsNext.visible);
     EXPECT_EQ(ResultLog(), std::string(kResultLogHeader) + "\r\n" + std::string(kResultLogRule) + "\r\n" +
                                "  21    07    10   100   10  0.9000  0.5000  30.000 30.000   2.00     \r\n" +
-                               "  22    08    10   100   10  0.9000 -99.000 -99.000-99.000 -99.00 ****\r\n" +
+                               "  22    08    10   100   10  0.9000 -99.000 -99.000 -99.000 -99.00 ****\r\n" +
                                "  23    09     0   100   10  0.9000  0.5000  30.000 30.000   2.00     \r\n");
 }
 

@@ -18,10 +18,12 @@ TEST(StationFileSampleLine, RightJustifiesEveryFieldInItsWidth) {
     const Case cases[] = {
         {"07", "10", "138", "0.9950", "0.5050", "2  07   10  138  8   1 '1'   09950   05050"},
         // A skipped sample keeps -99 with four zeros, one blank in front.
-        {"08", "120.5", "100", "-99.000", "-99.000", "2  08120.5  100  8   1 '1' -990000 -990000"},
+        {"08", "120.5", "100", "-99.000", "-99.000", "2  08 120.5  100  8   1 '1' -990000 -990000"},
         {"9", "2", "", "12.3456", "", "2   9    2       8   1 '1'  123456   00000"},
-        // A text wider than its field pushes the rest to the right; nothing is cut.
-        {"12345", "1000.5", "1234.5", "0.0001", "1", "2123451000.51234.5  8   1 '1'   00001   10000"},
+        // A text that fills its field or more is set apart by a blank; nothing is cut.
+        {"12345", "1000.5", "1234.5", "0.0001", "1", "2 12345 1000.5 1234.5  8   1 '1'   00001   10000"},
+        {"9999", "99999", "999.9", "9999.9999", "-999.9999",
+         "2 9999 99999 999.9  8   1 '1' 99999999 -9999999"},
     };
     for (const Case& c : cases) {
         RowTexts row;
@@ -41,6 +43,35 @@ TEST(StoredReading, KeepsFourDecimalsAsAWholeNumberOfAtLeastFiveDigits) {
         {"-99.000", "-990000"}, {"", "00000"},       {"abc", "00000"},      {"0.00004", "00000"},
     };
     for (const auto& [cell, stored] : cases) EXPECT_EQ(StoredReading(cell), stored) << cell;
+}
+
+TEST(StationFileMisfit, SaysWhatAColumnOfTheStationFileCannotKeep) {
+    const struct {
+        int column;
+        const char* cell;
+        const char* said;  // "" when it fits
+    } cases[] = {
+        {kColSample, "9999", ""},
+        {kColSample, "10000", "S# is kept in 4 characters of the station file: \"10000\" does not fit."},
+        {kColDepth, " 120.5 ", ""},
+        {kColDepth, "1200.5", "Dpt is kept in 5 characters of the station file: \"1200.5\" does not fit."},
+        {kColDepth, "12 0",
+         "Dpt is one field of the station file: \"12 0\" holds a blank, which would split it."},
+        {kColFilV, "999.9", ""},
+        {kColFilV, "138 ml",
+         "FilV is one field of the station file: \"138 ml\" holds a blank, which would split it."},
+        {kColRb, "9999.9999", ""},
+        {kColRa, "-999.9999", ""},
+        {kColRb, "10000",
+         "Rb is kept in the station file as 10000 times its value, in 8 characters: \"10000\" does not fit "
+         "(from -999.9999 to 9999.9999)."},
+        {kColRa, "-1000",
+         "Ra is kept in the station file as 10000 times its value, in 8 characters: "
+         "\"-1000\" does not fit (from -999.9999 to 9999.9999)."},
+        {kColExV, "123456", ""},  // the file keeps 8 there
+        {kColReadCom, "a remark of many words", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StationFileMisfit(c.column, c.cell), c.said) << c.cell;
 }
 
 class StationFileHeaderTest : public OutputFixture {};

@@ -5,6 +5,8 @@
 #include "common/Text.h"
 #include "model/WhatsNextScreen.h"
 #include "output_fixture.h"
+#include "station/LoadStation.h"
+#include "station/StationTableOperations.h"
 
 namespace tavo {
 namespace {
@@ -123,6 +125,46 @@ TEST_F(StationSaveTest, ASecondSaveWritesEachCastAgainIntoItsOwnFile) {
     EXPECT_FALSE(home.Exists("drives/x/chl/chl007"));
     EXPECT_EQ(program.station.ProcNumber, "006");
     EXPECT_EQ(Count(Lines("chl005.prn"), "Cast 006"), 2);
+}
+
+// The station file is read back by its blanks (a recalculation, the reload after a stop): a depth
+// of 120.5 once ran into S# and the readings came back in the wrong columns. The widest value each
+// column takes comes back as it went, field by field.
+TEST_F(StationSaveTest, TheWidestValuesOfEveryColumnComeBackFromTheStationFile) {
+    const std::vector<std::vector<std::string>> rows = {
+        // S#, Dpt, FilV, Rb, Ra
+        {"9999", "120.5", "999.9", "9999.9999", "-999.9999"},
+        {"07", "99999", "99999", "-99.0000", "-99.0000"},
+        {"1234", "0.5", "1", "0.0001", "47.0000"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        const RowTexts texts = Row({std::to_string(20 + row), rows[i][0], rows[i][1], rows[i][3], rows[i][4],
+                                    "", "", "", "", rows[i][2], "8"});
+        for (int column = 0; column < kTableColumns; ++column)
+            program.station.table.SetCell(row, column, texts[static_cast<std::size_t>(column)]);
+    }
+    program.station.SampleCount = static_cast<short>(rows.size());
+    program.station.CurrentRow = program.station.SampleCount;
+    ASSERT_TRUE(SaveStation(program).complete);
+
+    ClearStation(program);
+    std::string path = "X:\\chl\\chl005";
+    ASSERT_TRUE(LoadStation(program, path));
+    EXPECT_EQ(program.station.SampleCount, 3);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        SCOPED_TRACE(row);
+        const StationTable& table = program.station.table;
+        EXPECT_EQ(table.Cell(row, kColSample), rows[i][0]);
+        EXPECT_EQ(table.Cell(row, kColDepth), rows[i][1]);
+        EXPECT_EQ(table.Cell(row, kColFilV), rows[i][2]);
+        EXPECT_EQ(table.Cell(row, kColRb), rows[i][3]);
+        EXPECT_EQ(table.Cell(row, kColRa), rows[i][4]);
+        EXPECT_EQ(table.Cell(row, kColExV), "8");
+    }
+    EXPECT_EQ(StaInfo(program, 1).text, "93.3 70.0");
+    EXPECT_EQ(program.station.records.Field(2, 0), "0.0412") << "the begin blank a recalculation takes";
 }
 
 TEST_F(StationSaveTest, WithoutRowsTheFilesGetTheirHeadersOnly) {
