@@ -27,7 +27,7 @@ root=$work/root
 for file in usr/bin/tavo usr/bin/tavo-fluorosim usr/share/applications/tavo.desktop \
     usr/share/icons/hicolor/scalable/apps/tavo.svg usr/share/doc/tavo/README.md \
     usr/share/doc/tavo/docs/acquisition.png usr/share/doc/tavo/docs/station-end.png \
-    usr/share/doc/tavo/docs/SCENARIOS.md usr/share/doc/tavo/bench/README.md usr/share/doc/tavo/copyright \
+    usr/share/doc/tavo/docs/SCENARIOS.md usr/share/doc/tavo/docs/CRUISE_DATABASE.md usr/share/doc/tavo/bench/README.md usr/share/doc/tavo/copyright \
     usr/share/doc/tavo/changelog.gz usr/share/man/man1/tavo.1.gz usr/share/man/man1/tavo-fluorosim.1.gz; do
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
@@ -36,7 +36,7 @@ extra=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '^\./usr/share/doc/' | 
 [ -z "$extra" ] || fail "the package holds build files: $extra"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6printsupport6 qt6-qpa-plugins; do
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6printsupport6 qt6-qpa-plugins libsqlite3-0; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
