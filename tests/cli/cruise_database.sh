@@ -58,12 +58,11 @@ same "009 against the last save of its station export" "$(export_rows 0707SL009C
 same "009 saved twice has its rows once" "1" "$(q "$db" "SELECT count(*) FROM samples WHERE proc_number = '009'")"
 same "009's station export got both saves" "3" "$(wc -l <"$chl/0707SL009Chldb1.csv" | tr -d ' ')"
 
-# The station files: bottle, depth, filtered volume, Rb and Ra of each fixed-width sample line.
+# The station files: bottle, depth, filtered volume, Rb and Ra of each sample line, whose fields
+# stand apart by blanks.
 file_rows() {  # station file, sample lines at its end
     tail -n "$2" "$chl/$1" | tr -d '\r' |
-        awk "$normal"' { printf "%s %s %s %s %s\n", substr($0, 2, 4) + 0 == 0 ? "" : substr($0, 2, 4),
-                         n(substr($0, 6, 5)), n(substr($0, 11, 5)), n(substr($0, 27, 8) / 10000),
-                         n(substr($0, 35, 8) / 10000) }' | sed 's/^ *//'
+        awk "$normal"' { printf "%s %s %s %s %s\n", $2, n($3), n($4), n($8 / 10000), n($9 / 10000) }'
 }
 db_file_rows() {
     q "$db" "SELECT bottle, depth_m, filtered_ml, rb, ra FROM samples WHERE proc_number = '$1' ORDER BY vial" |
