@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
@@ -100,11 +102,33 @@ void CatchUpLogLines(Program& program, long long openedMs) {
     run.catchingUpLog = false;
 }
 
+namespace {
+
+// Appends the line to the log at path, asking to retry a failed write. The path is looked up on
+// the disk (names compared without regard to case, folder by folder) when the station's files
+// were named, again after a failed write, and when the file found is no longer there (renamed).
+bool AppendToLog(Program& program, ResolvedFile& resolved, const std::string& path, const std::string& line,
+                 std::string_view header) {
+    const std::vector<std::string> lines{line};
+    while (true) {
+        std::error_code error;
+        if (resolved.file.empty() || resolved.path != path || !std::filesystem::exists(resolved.file, error))
+            resolved = {path, program.files.NativeFile(path)};
+        if (program.files.AppendLinesTo(resolved.file, lines, header)) return true;
+        resolved = {};
+        if (!AskToRetryWrite(program)) return false;
+    }
+}
+
+}  // namespace
+
 bool AppendToReadingLogs(Program& program, const std::string& line, std::string_view backupMark) {
+    StationState& station = program.station;
     // The log may have gone with its folder's contents since the load: it starts again with its header.
-    const bool log = AppendWithRetry(program, program.station.ReadingLog, line, kReadingLogHeader);
-    const bool backup =
-        AppendWithRetry(program, program.station.ReadingLogBackup, line + std::string(backupMark));
+    const bool log =
+        AppendToLog(program, station.readingLogFile, station.ReadingLog, line, kReadingLogHeader);
+    const bool backup = AppendToLog(program, station.readingLogBackupFile, station.ReadingLogBackup,
+                                    line + std::string(backupMark), {});
     return log && backup;
 }
 

@@ -250,7 +250,11 @@ bool TextFiles::AppendLines(std::string_view path, const std::vector<std::string
 
 bool TextFiles::AppendLines(std::string_view path, const std::vector<std::string>& lines,
                             std::string_view header) const {
-    const fs::path file = m_mapper.Map(path);
+    return AppendLinesTo(m_mapper.Map(path), lines, header);
+}
+
+bool TextFiles::AppendLinesTo(const fs::path& file, const std::vector<std::string>& lines,
+                              std::string_view header) const {
     const std::string bytes = Joined(lines);
     const int descriptor = m_calls->OpenForAppend(file);
     if (descriptor < 0) {

@@ -36,6 +36,10 @@ public:
     bool AppendLine(std::string_view path, std::string_view line) const {
         return AppendLines(path, {std::string(line)});
     }
+    // The same for a file whose path on this machine is known already (see NativeFile).
+    bool AppendLinesTo(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                       std::string_view header = {}) const;
+    std::filesystem::path NativeFile(std::string_view path) const { return m_mapper.Map(path); }
 
     bool FileExists(std::string_view path) const;
     bool FolderExists(std::string_view path) const;

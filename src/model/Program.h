@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@
 
 namespace tavo {
 
+// A file's path on this machine as it was resolved for a path text of the program.
+struct ResolvedFile {
+    std::string path;
+    std::filesystem::path file;
+};
+
 // The station being worked on: its table, records, counters and file names.
 struct StationState {
     StationTable table;
@@ -33,6 +40,10 @@ struct StationState {
     std::string ReportPath;
     std::string ChldbPath;
     std::string BackupResultLog;
+    // The reading log and its backup copy on this machine: resolved once for the station's file
+    // names, and again after a write that failed.
+    ResolvedFile readingLogFile;
+    ResolvedFile readingLogBackupFile;
 
     std::string CastType;                     // from the CTD header
     std::optional<DateTime> FiltrationStamp;  // last bottle mark plus one hour

@@ -53,6 +53,8 @@ void DeriveStationFileNames(Program& program, const std::string& basePath) {
     StationState& station = program.station;
     const SharedValues& shared = program.shared;
     station.ReadingLog = basePath + ".csv";
+    station.readingLogFile = {};
+    station.readingLogBackupFile = {};
     station.ReportPath = basePath + ".prn";
     station.ChldbPath = shared.DataPath + shared.CruiseCode + "Chldb.csv";
     const std::string name = "chl" + station.ProcNumber;

@@ -89,6 +89,27 @@ TEST_F(ReadingLogTest, AFailedWriteIsRetriedOnOkAndDroppedOnCancelFileByFile) {
     EXPECT_EQ(Log(), TimerLine(program) + "\r\n");  // written once, never twice
 }
 
+// The logs are looked up on the disk once for the station, not at every line: a log or its folder
+// renamed in case since is found again all the same, and gets the next line.
+TEST_F(ReadingLogTest, ALogRenamedInCaseBetweenTicksStillGetsTheNextLine) {
+    namespace fs = std::filesystem;
+    Step() = "Reading Begin Blank";
+    WriteLogLine(program);
+    const std::string first = TimerLine(program) + "\r\n";
+    fs::rename(home.path / "drives/x/chl/chl007.csv", home.path / "drives/x/chl/CHL007.CSV");
+    host.now.second = 34;
+    WriteLogLine(program);
+    const std::string second = TimerLine(program) + "\r\n";
+    EXPECT_FALSE(fs::exists(home.path / "drives/x/chl/chl007.csv")) << "no second log beside it";
+    EXPECT_EQ(FileText("drives/x/chl/CHL007.CSV"), first + second);
+    fs::rename(home.path / "drives/x/backup", home.path / "drives/x/Backup");
+    host.now.second = 35;
+    WriteLogLine(program);
+    EXPECT_FALSE(fs::exists(home.path / "drives/x/backup"));
+    EXPECT_EQ(FileText("drives/x/Backup/chl007.tmp"), first + second + TimerLine(program) + "\r\n");
+    EXPECT_TRUE(host.messages.empty());
+}
+
 // A question left open holds the timer up; its intervals still get their lines, in order, with
 // their own times and the values shown meanwhile, and the timer's late tick adds none of its own.
 TEST_F(ReadingLogTest, TheIntervalsOfAnOpenQuestionGetTheirLinesWhenItCloses) {
