@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "common/FileCalls.h"
 #include "common/Text.h"
 #include "headless/HeadlessHost.h"
 #include "model/AquireScreen.h"
@@ -85,14 +87,30 @@ void MeasuredStation(Program& program) {
     BlankBox(program, 0).text = "0.0412";
 }
 
+// The machine's calls, with the syncs (of files and of folders) counted.
+class CountedSyncs : public FileCalls {
+public:
+    long syncs = 0;
+    bool SyncData(int descriptor) override {
+        ++syncs;
+        return FileCalls::SyncData(descriptor);
+    }
+    bool Sync(int descriptor) override {
+        ++syncs;
+        return FileCalls::Sync(descriptor);
+    }
+};
+
 void BM_SaveStationOf100Samples(benchmark::State& state) {
     const QTemporaryDir folder;
     const fs::path home = folder.path().toStdString();
     HeadlessHost host([](const std::string&) {}, [](const std::string&) {});
-    Program program(host, TextFiles(PathMapper(home, home / "drives")));
+    const auto calls = std::make_shared<CountedSyncs>();
+    Program program(host, TextFiles(PathMapper(home, home / "drives"), calls));
     MeasuredStation(program);
     WriteFile(home / "tavo.cfg", std::string(41 * 60, 'x'));
     const fs::path data = home / "drives/x/chl";
+    long syncs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(data);
@@ -100,14 +118,17 @@ void BM_SaveStationOf100Samples(benchmark::State& state) {
         fs::remove(home / "tavo.005");
         WriteFile(data / "chl005", BaseFile());
         WriteFile(home / "drives/x/backup/Readme.txt", "");
+        const long syncsBefore = calls->syncs;
         state.ResumeTiming();
         const SaveResult result = SaveStation(program);
+        syncs = calls->syncs - syncsBefore;
         if (!result.complete) {
             state.SkipWithError("the save did not write every file");
             return;
         }
     }
     state.counters["samples"] = kSamples;
+    state.counters["syncs"] = static_cast<double>(syncs);  // of the last save
 }
 BENCHMARK(BM_SaveStationOf100Samples)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

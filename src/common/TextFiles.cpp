@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -22,6 +23,8 @@ namespace tavo {
 // The device each folder was on when this program last wrote there.
 struct TextFiles::KnownFolders {
     std::mutex lock;
+    bool holdingSyncs = false;
+    std::vector<fs::path> heldSyncs;  // in the order they were first due
     std::map<fs::path, std::uint64_t> devices;
     std::set<fs::path> swept;  // folders cleared of old temporary files
 };
@@ -123,6 +126,33 @@ bool OlderThanProgram(const struct stat& status) {
 }
 
 }  // namespace
+
+void TextFiles::HoldFolderSyncs() const {
+    const std::lock_guard<std::mutex> hold(m_folders->lock);
+    m_folders->holdingSyncs = true;
+}
+
+void TextFiles::SyncHeldFolders() const {
+    std::vector<fs::path> folders;
+    {
+        const std::lock_guard<std::mutex> hold(m_folders->lock);
+        m_folders->holdingSyncs = false;
+        folders.swap(m_folders->heldSyncs);
+    }
+    for (const fs::path& folder : folders) SyncFolder(*m_calls, folder);
+}
+
+void TextFiles::SyncFolderOf(const fs::path& folder) const {
+    {
+        const std::lock_guard<std::mutex> hold(m_folders->lock);
+        if (m_folders->holdingSyncs) {
+            std::vector<fs::path>& held = m_folders->heldSyncs;
+            if (std::find(held.begin(), held.end(), folder) == held.end()) held.push_back(folder);
+            return;
+        }
+    }
+    SyncFolder(*m_calls, folder);
+}
 
 std::shared_ptr<TextFiles::KnownFolders> TextFiles::MakeKnownFolders() {
     return std::make_shared<KnownFolders>();
@@ -237,7 +267,7 @@ bool TextFiles::Replace(fs::path file, const std::string& bytes) const {
         m_calls->Remove(temporary);
         return false;
     }
-    SyncFolder(*m_calls, folder);
+    SyncFolderOf(folder);
     Remember(folder, status.device);
     return true;
 }
@@ -316,7 +346,7 @@ bool TextFiles::CreateFolders(std::string_view path) const {
 bool TextFiles::Rename(std::string_view from, std::string_view to) const {
     const fs::path target = m_mapper.Map(to);
     if (!m_calls->Rename(m_mapper.Map(from), target)) return false;
-    SyncFolder(*m_calls, FolderOf(target));
+    SyncFolderOf(FolderOf(target));
     return true;
 }
 

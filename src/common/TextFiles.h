@@ -50,6 +50,12 @@ public:
     // Replaces to with the bytes of from, as WriteLines replaces a file; from stays.
     bool CopyFile(std::string_view from, std::string_view to) const;
 
+    // From HoldFolderSyncs on, a renamed or created file's folder is synced once, at
+    // SyncHeldFolders, instead of after each file: a save of many files syncs each folder once.
+    // Each file's bytes still reach the disk before its write returns, and before its new name.
+    void HoldFolderSyncs() const;
+    void SyncHeldFolders() const;
+
     std::string NativePath(std::string_view path) const { return m_mapper.Map(path).string(); }
     const PathMapper& Mapper() const { return m_mapper; }
 
@@ -61,6 +67,7 @@ private:
     bool MayCreateIn(const std::filesystem::path& folder, int folderDescriptor) const;
     void SweepTemporaries(const std::filesystem::path& folder) const;
     void Remember(const std::filesystem::path& folder, std::uint64_t device) const;
+    void SyncFolderOf(const std::filesystem::path& folder) const;
 
     PathMapper m_mapper;
     std::shared_ptr<FileCalls> m_calls = SystemFileCalls();

@@ -206,16 +206,21 @@ SaveResult SaveStation(Program& program) {
     PrepareText(program, *text, printer, access);
     const std::vector<SaveWrite> writes = Writes(program, text, access);
     const std::size_t stationWrites = text->keep.files.size() + text->stationFiles.size();
+    // Each folder of the save is synced once, at its end; each file's bytes at its own write.
+    program.files.HoldFolderSyncs();
     std::size_t next = 0;
     while (next < writes.size()) {
         if (writes[next]()) {
             ++next;
             continue;
         }
+        program.files.SyncHeldFolders();  // what is written stays on the disk while the question waits
+        program.files.HoldFolderSyncs();
         if (Ask(program, std::string(kSaveFailureText), std::string(kSaveFailureTitle), Buttons::OKCancel,
                 Icon::None) != Answer::OK)
             break;
     }
+    program.files.SyncHeldFolders();
     result.stationFileWritten = next >= stationWrites;
     result.complete = next == writes.size();
     if (result.complete && nextStation) program.host.EndDocument();

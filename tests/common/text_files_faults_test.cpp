@@ -194,6 +194,30 @@ TEST_F(TextFilesFaultsTest, SyncsBeforeReturningAndBeforeRenaming) {
                                                       "OpenFolder", "SyncFolder"}));
 }
 
+// A save of several files holds the folder syncs: every file's bytes reach the disk before it is
+// renamed, each folder is synced once at the end, and a question meanwhile finds none held.
+TEST_F(TextFilesFaultsTest, HeldFolderSyncsSyncEachFolderOnceAtTheEnd) {
+    fs::create_directories(root / "home");
+    Put(folder / "chl007", "old\r\n");
+    files.HoldFolderSyncs();
+    ASSERT_TRUE(files.WriteLines("Q:\\chl\\chl007", {"a"}));
+    ASSERT_TRUE(files.WriteLines("Q:\\chl\\chl007.htm", {"b"}));
+    ASSERT_TRUE(files.AppendLine("c:\\tavo\\tavo.007", "c"));
+    ASSERT_TRUE(files.Rename("Q:\\chl\\chl007.htm", "Q:\\chl\\chl007.html"));
+    const auto count = [&](const char* call) {
+        return std::count(calls->calls.begin(), calls->calls.end(), call);
+    };
+    EXPECT_EQ(count("Sync"), 3) << "each file before its rename";
+    EXPECT_EQ(count("SyncFolder"), 0);
+    files.SyncHeldFolders();
+    EXPECT_EQ(count("SyncFolder"), 2) << "the data folder and the program home, once each";
+    EXPECT_EQ(Bytes(folder / "chl007"), "a\r\n");
+    EXPECT_EQ(Bytes(root / "home" / "tavo.007"), "c\r\n");
+    calls->calls.clear();
+    ASSERT_TRUE(files.WriteLines("Q:\\chl\\chl007", {"d"}));
+    EXPECT_EQ(count("SyncFolder"), 1) << "held no longer";
+}
+
 TEST_F(TextFilesFaultsTest, KeepsTheModeOfAReplacedFile) {
     Put(folder / "tavo.cfg", "old\r\n");
     fs::permissions(folder / "tavo.cfg", fs::perms::owner_read | fs::perms::owner_write);
