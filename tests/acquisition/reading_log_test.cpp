@@ -101,7 +101,7 @@ TEST_F(ReadingLogTest, ALogRenamedInCaseBetweenTicksStillGetsTheNextLine) {
     WriteLogLine(program);
     const std::string second = TimerLine(program) + "\r\n";
     EXPECT_FALSE(fs::exists(home.path / "drives/x/chl/chl007.csv")) << "no second log beside it";
-    EXPECT_EQ(FileText("drives/x/chl/CHL007.CSV"), first + second);
+    EXPECT_EQ(FileText("drives/x/chl/CHL007.CSV"), std::string(kReadingLogHeader) + "\r\n" + first + second);
     fs::rename(home.path / "drives/x/backup", home.path / "drives/x/Backup");
     host.now.second = 35;
     WriteLogLine(program);
