@@ -119,7 +119,7 @@ struct ColourScale {
     }
 };
 
-// A round value's text with the places it needs: 0.05, 0.2, 1, 10; others with two significant digits.
+// A value's text with two significant digits at most: 0.05, 0.26, 1, 2.3, 10.
 std::string TickText(double value) {
     const int places = std::max(0, 1 - static_cast<int>(std::floor(std::log10(value))));
     return Trimmed(value, places);
@@ -273,11 +273,17 @@ void AddColourBar(std::vector<std::string>& svg, const ColourScale& scale) {
     svg.push_back("<g id=\"colour-bar\">");
     svg.push_back("<rect x=\"" + Px(kBarLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" + Px(kBarWidth) +
                   "\" height=\"" + Px(kBottom - kTop) + "\" fill=\"url(#chla-scale)\" stroke=\"black\"/>");
-    for (const double value : scale.Ticks()) {
-        const double y = kBottom - scale.Fraction(value) * (kBottom - kTop);
-        svg.push_back(Line(kBarLeft + kBarWidth, y, kBarLeft + kBarWidth + 5, y, "stroke=\"black\""));
+    const auto y = [&](double value) { return kBottom - scale.Fraction(value) * (kBottom - kTop); };
+    std::vector<double> ticks = scale.Ticks();
+    // The ends of the scale, the cruise's smallest and largest result, unless a round value is near.
+    for (const double end : {std::pow(10.0, scale.lowLog), std::pow(10.0, scale.highLog)})
+        if (std::none_of(ticks.begin(), ticks.end(), [&](double t) { return std::abs(y(t) - y(end)) < 14; }))
+            ticks.push_back(end);
+    for (const double value : ticks) {
         svg.push_back(
-            Text(kBarLeft + kBarWidth + 8, y + 4, "start", TickText(value), " class=\"colour-tick\""));
+            Line(kBarLeft + kBarWidth, y(value), kBarLeft + kBarWidth + 5, y(value), "stroke=\"black\""));
+        svg.push_back(
+            Text(kBarLeft + kBarWidth + 8, y(value) + 4, "start", TickText(value), " class=\"colour-tick\""));
     }
     svg.push_back(Text(kBarLeft + kBarWidth / 2, kTop - 14, "middle",
                        "Chl a (" + std::string(kMicrogramsPerLitre) + ")", " font-weight=\"bold\""));

@@ -10,9 +10,9 @@ CruiseStation StationBefore(const std::string& cruise) {
     CruiseStation s;
     s.cruise = cruise;
     s.procNumber = "006";
-    s.lineStation = "93.3 28.0";
-    s.line = "93.3";
-    s.station = "28.0";
+    s.lineStation = "093.3 028.0";  // as its CTD header named it
+    s.line = "093.3";
+    s.station = "028.0";
     s.castType = "ROS";
     s.operatorInitials = "TQA";
     s.runDate = "2007-07-09T23:05:20";

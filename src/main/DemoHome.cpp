@@ -85,7 +85,7 @@ void WriteConfiguration(Program& program) {
     SetConfigValue(cfg, 5, kBackupPath, 34, "R");
     // The record of the station before, as the station save leaves it.
     SetConfigValue(cfg, 21, kLastProcNumber, 3, "R");
-    SetConfigValue(cfg, 22, "93.3 28.0", 30, "R");
+    SetConfigValue(cfg, 22, "093.3 028.0", 30, "R");
     SetConfigValue(cfg, 25, "7/9/2007 11:05:20 PM", 30, "R");
     SetConfigValue(cfg, 26, "7/10/2007 1:12:40 AM", 30, "R");
     SetConfigValue(cfg, 27, "TQA", 3, "L");

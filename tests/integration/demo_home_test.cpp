@@ -81,7 +81,7 @@ TEST_F(DemoHome, PlacesItsStationAndTheOneBeforeAlongTheTrack) {
     const std::vector<CruiseSample> before = ReadCruiseSamples(Home() / "cruises" / "0707SL.sqlite", &why);
     ASSERT_EQ(before.size(), 6u) << why;
     EXPECT_EQ(before[0].procNumber, "006");
-    EXPECT_EQ(before[0].line + " " + before[0].station, "93.3 28.0");
+    EXPECT_EQ(before[0].line + " " + before[0].station, "093.3 028.0");
     ASSERT_TRUE(before[0].latitude && before[0].longitude);
     EXPECT_NEAR(*before[0].latitude, 32.955, 1e-9);
 }
