@@ -7,6 +7,7 @@
 #include "app/ConfigEditor.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
+#include "station/ProgramLocks.h"
 
 namespace tavo {
 namespace {
@@ -133,6 +134,7 @@ void FillLastStationRun(Program& program) {
 
 void LoadMainMenu(Program& program) {
     BuildMainMenu(program.screens.FrmMain);
+    if (!LockProgramHome(program)) return;  // another program works with this home
     LoadConfiguration(program);
     if (program.ended) return;  // a tavo.cfg that cannot be read ends the program
     FillLastStationRun(program);

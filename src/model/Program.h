@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/DateTime.h"
+#include "common/FolderLock.h"
 #include "common/Host.h"
 #include "common/TextFiles.h"
 #include "model/Configuration.h"
@@ -79,6 +80,12 @@ struct SharedValues {
     bool ArchiveUnreadableSaid = false;  // the archive files' "cannot read the database", once a run
 };
 
+// One program per program home and per data folder (station/ProgramLocks.h).
+struct ProgramLocks {
+    FolderLock home;
+    FolderLock dataFolder;
+};
+
 // Every window of the program as data. A window that is not built yet has no controls.
 struct Screens {
     Screens();
@@ -115,6 +122,7 @@ struct Program {
     StripChartData chart;  // drawn in the step colour (acquisition/StripChart.h)
     Screens screens;
     WindowRequests windows;
+    ProgramLocks locks;
 
     int modalDepth = 0;              // message boxes open: no pass of the reading loop runs meanwhile
     long long asked = 0;             // message boxes and file dialogs shown so far

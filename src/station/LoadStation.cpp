@@ -8,6 +8,7 @@
 #include "model/AquireScreen.h"
 #include "model/WindowRequests.h"
 #include "station/CtdImport.h"
+#include "station/ProgramLocks.h"
 #include "station/SplitFields.h"
 #include "station/StandardReads.h"
 #include "station/StationFiles.h"
@@ -199,6 +200,7 @@ void ShowStandardsAverages(Program& program) {
 }  // namespace
 
 bool LoadStation(Program& program, std::string& path) {
+    if (!LockDataFolder(program)) return false;  // another program works in the data folder
     StationState& station = program.station;
     station.loading = true;
     struct EndOfLoad {

@@ -86,7 +86,8 @@ check_home() {  # label home mode(prefix|subsequence)
     local label=$1 home=$2 mode=$3 file rel old new
     while IFS= read -r -d '' file; do
         rel=${file#"$home/"}
-        case $(basename "$rel") in .*) continue ;; esac
+        # Lock files name the process that held them, a new one each run.
+        case $(basename "$rel") in .* | tavo.lock) continue ;; esac
         is_database "$rel" && continue
         old=$fixture/$rel
         new=$work/reference/$rel
