@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (address and undefined-behaviour checks on) into
 # build-fuzz, and runs each for the given time:
-#   scripts/fuzz.sh [SECONDS_EACH] [TARGET...]      targets: serial configuration station_file ctd script
+#   scripts/fuzz.sh [SECONDS_EACH] [TARGET...]      targets: serial configuration station_file ctd script editor station_rows
 # Each starts from its seed corpus in tests/fuzz/corpus/TARGET and grows a working corpus in
 # build-fuzz/corpus/TARGET. A crash or hang leaves its input in build-fuzz/crashes/TARGET and ends
 # the script with an error: copy that input into tests/fuzz/corpus/TARGET (the test suite replays
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(serial configuration station_file ctd script)
+[ ${#targets[@]} -eq 0 ] && targets=(serial configuration station_file ctd script editor station_rows)
 
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_FUZZ=ON \
