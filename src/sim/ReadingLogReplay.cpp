@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "sim/ReadingGenerator.h"
 
@@ -151,55 +152,117 @@ std::string Refusal(std::string_view fileName, int lineNumber, std::string_view 
            shown + "\"";
 }
 
-// Spreads the lines that share a second evenly over it.
-void SpreadWithinSeconds(std::vector<double>& times) {
-    for (std::size_t begin = 0; begin < times.size();) {
-        std::size_t end = begin + 1;
-        while (end < times.size() && times[end] == times[begin]) ++end;
-        const double share = 1.0 / static_cast<double>(end - begin);
-        for (std::size_t i = begin; i < end; ++i) times[i] += share * static_cast<double>(i - begin);
-        begin = end;
-    }
-}
+// Longer lines are no reading log's: a source of bytes without line ends is refused early.
+constexpr std::size_t kLongestLine = 1024;
+// Lines that share one second (a clock set back holds the stamp): at most this many are spread
+// over it before the next second begins.
+constexpr int kMostLinesPerSecond = 1000;
 
 }  // namespace
 
+ReplayStream::ReplayStream(std::string fileName, double maxGapSeconds)
+    : m_fileName(std::move(fileName)), m_maxGap(maxGapSeconds) {}
+
+double ReplayStream::LengthSeconds() const {
+    if (!m_sawTimer) return 0.0;
+    return m_secondStart +
+           (m_linesInSecond > 1 ? static_cast<double>(m_linesInSecond - 1) / m_linesInSecond : 0.0);
+}
+
+// The lines of the second gathered so far are spread evenly over it.
+void ReplayStream::CloseSecond() {
+    const double share = m_linesInSecond > 0 ? 1.0 / m_linesInSecond : 0.0;
+    for (auto& [place, reading] : m_second) {
+        reading.atSeconds = m_secondStart + share * place;
+        m_ready.push_back(std::move(reading));
+    }
+    m_second.clear();
+}
+
+bool ReplayStream::Line(std::string_view line) {
+    ++m_lineNumber;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty() || (m_lineNumber == 1 && line == kReadingLogHeader)) return true;
+    const auto fields = SplitFields(line);
+    std::string why;
+    const auto timer = ReadTimerLine(fields, why);
+    if (!timer) {
+        if (IsRecordLine(fields)) return true;
+        m_error = Refusal(m_fileName, m_lineNumber, line, why);
+        return false;
+    }
+    if (!m_sawTimer) {
+        m_sawTimer = true;
+        m_lastStamp = timer->stamp;
+    } else if (timer->stamp > m_lastStamp || m_linesInSecond >= kMostLinesPerSecond) {
+        double gap = timer->stamp > m_lastStamp ? static_cast<double>(timer->stamp - m_lastStamp) : 1.0;
+        if (gap > m_maxGap) {
+            ++m_shortenedGaps;
+            m_longestGap = std::max(m_longestGap, gap);
+            gap = m_maxGap;
+        }
+        CloseSecond();
+        m_secondStart += gap;
+        m_linesInSecond = 0;
+        m_lastStamp = std::max(m_lastStamp, timer->stamp);
+    }
+    if (!timer->raw.empty()) {
+        m_second.push_back({m_linesInSecond, {0.0, timer->raw, m_lineNumber}});
+        m_sawReadings = true;
+    }
+    ++m_linesInSecond;
+    return true;
+}
+
+bool ReplayStream::Feed(std::string_view bytes) {
+    if (!m_error.empty()) return false;
+    for (;;) {
+        const std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) break;
+        const std::string_view piece = bytes.substr(0, end);
+        bytes.remove_prefix(end + 1);
+        bool fits;
+        if (m_partial.empty()) {
+            fits = piece.size() <= kLongestLine && Line(piece);
+        } else {
+            m_partial += piece;
+            fits = m_partial.size() <= kLongestLine && Line(m_partial);
+            m_partial.clear();
+        }
+        if (!fits) {
+            if (m_error.empty())
+                m_error = Refusal(m_fileName, m_lineNumber + 1, piece, "it is longer than any line of one");
+            return false;
+        }
+    }
+    m_partial += bytes;
+    if (m_partial.size() > kLongestLine) {
+        m_error = Refusal(m_fileName, m_lineNumber + 1, m_partial, "it is longer than any line of one");
+        return false;
+    }
+    return true;
+}
+
+bool ReplayStream::Finish() {
+    if (!m_error.empty()) return false;
+    if (!m_partial.empty() && !Line(std::exchange(m_partial, std::string()))) return false;
+    CloseSecond();
+    if (!m_sawReadings) {
+        m_error = m_fileName + " holds no readings to replay";
+        return false;
+    }
+    return true;
+}
+
 ReplayParse ParseReadingLog(std::string_view text, std::string_view fileName) {
     ReplayParse result;
-    std::vector<double> times;                                    // of every timer line
-    std::vector<std::pair<std::size_t, ReplayReading>> readings;  // with the index of their timer line
-    long lastStamp = 0;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNumber;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.empty() || (lineNumber == 1 && line == kReadingLogHeader)) continue;
-        const auto fields = SplitFields(line);
-        std::string why;
-        if (const auto timer = ReadTimerLine(fields, why)) {
-            lastStamp = times.empty() ? timer->stamp : std::max(lastStamp, timer->stamp);
-            if (!timer->raw.empty()) readings.push_back({times.size(), {0.0, timer->raw, lineNumber}});
-            times.push_back(static_cast<double>(lastStamp));
-            continue;
-        }
-        if (!IsRecordLine(fields)) {
-            result.error = Refusal(fileName, lineNumber, line, why);
-            return result;
-        }
-    }
-    if (readings.empty()) {
-        result.error = std::string(fileName) + " holds no readings to replay";
+    ReplayStream stream(std::string(fileName), std::numeric_limits<double>::infinity());
+    if (!stream.Feed(text) || !stream.Finish()) {
+        result.error = stream.Error();
         return result;
     }
-    SpreadWithinSeconds(times);
-    for (auto& [timerIndex, reading] : readings) {
-        reading.atSeconds = times[timerIndex] - times.front();
-        result.log.readings.push_back(std::move(reading));
-    }
-    result.log.lengthSeconds = times.back() - times.front();
+    result.log.readings.assign(stream.Ready().begin(), stream.Ready().end());
+    result.log.lengthSeconds = stream.LengthSeconds();
     result.ok = true;
     return result;
 }

@@ -40,7 +40,7 @@ constexpr const char* kProgram = "tavo-fluorosim";
 
 constexpr const char* kUsage =
     "Usage: tavo-fluorosim [--device PATH] [--interval MS] [--seed N] [--script FILE]\n"
-    "       tavo-fluorosim --replay FILE [--speed X] [--device PATH]\n"
+    "       tavo-fluorosim --replay FILE [--speed X] [--max-gap SECONDS] [--device PATH]\n"
     "\n"
     "Simulates a benchtop fluorometer. Writes one reading per interval, e.g.\n"
     "\"RAW) =  1.234\" followed by CR LF, to a new pseudo-terminal (its path is\n"
@@ -56,6 +56,8 @@ constexpr const char* kUsage =
     "                  after the program opens the pseudo-terminal; then keep the line\n"
     "                  open, quiet\n"
     "  --speed X       replay X times faster (default 1; 0.5 is half the pace)\n"
+    "  --max-gap SECONDS  a longer gap between recorded times plays as this long\n"
+    "                  (default 600, ten minutes)\n"
     "  --help          show this text\n"
     "  --version       show the version\n"
     "\n"
@@ -79,6 +81,7 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::string> replay;
     std::optional<double> speed;
+    std::optional<double> maxGapSeconds;
     long intervalMs = 1000;
     std::uint64_t seed = tavo::sim::kDefaultSeed;
     bool help = false;
@@ -105,7 +108,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             continue;
         }
         if (option != "--device" && option != "--script" && option != "--interval" && option != "--seed" &&
-            option != "--replay" && option != "--speed")
+            option != "--replay" && option != "--speed" && option != "--max-gap")
             return "unknown option " + option;
         if (i + 1 >= argc) return option + " needs a value";
         const char* value = argv[++i];
@@ -120,6 +123,12 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             options.speed = std::strtod(value, &end);
             if (end == value || *end != '\0' || !std::isfinite(*options.speed) || *options.speed <= 0)
                 return "--speed needs a number above 0, such as 10 or 0.5";
+        } else if (option == "--max-gap") {
+            char* end = nullptr;
+            options.maxGapSeconds = std::strtod(value, &end);
+            if (end == value || *end != '\0' || !std::isfinite(*options.maxGapSeconds) ||
+                *options.maxGapSeconds <= 0)
+                return "--max-gap needs a number of seconds above 0, such as 600";
         } else if (option == "--interval") {
             if (!ParseWhole(value, options.intervalMs) || options.intervalMs < 1)
                 return "--interval needs a whole number of milliseconds, at least 1";
@@ -128,6 +137,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         }
     }
     if (options.speed && !options.replay) return "--speed goes with --replay";
+    if (options.maxGapSeconds && !options.replay) return "--max-gap goes with --replay";
     if (options.script && options.replay) return "--script and --replay do not go together";
     return {};
 }
@@ -332,32 +342,74 @@ bool WaitForStop(ReplayControl& control, Clock::time_point due) {
     }
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+constexpr double kDefaultMaxGapSeconds = 600.0;
+// Read ahead before the line opens, so that a file that is no reading log is refused at once.
+constexpr std::size_t kReadAhead = 1 << 20;
+
+// The recorded log, read as it is played: a source without end never fills the memory.
+struct ReplaySource {
+    int descriptor = -1;
+    bool ended = false;
+    tavo::sim::ReplayStream stream;
+
+    ~ReplaySource() {
+        if (descriptor >= 0) close(descriptor);
+    }
+    // Reads one piece; false when the log was refused (the stream says why).
+    bool ReadMore() {
+        char bytes[64 * 1024];
+        ssize_t got;
+        do {
+            got = read(descriptor, bytes, sizeof bytes);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            ended = true;
+            return stream.Finish();
+        }
+        return stream.Feed(std::string_view(bytes, static_cast<std::size_t>(got)));
+    }
+    // Until a reading is due or the log has ended; false when it was refused.
+    bool NextReady() {
+        while (stream.Ready().empty() && !ended)
+            if (!ReadMore()) return false;
+        return true;
+    }
+};
 
 // Returns the exit code.
-int RunReplay(InstrumentPort& port, const tavo::sim::ReplayLog& log, double speed) {
+int RunReplay(InstrumentPort& port, ReplaySource& source, double speed, double maxGap) {
     ReplayControl control;
-    char pace[96];
-    std::snprintf(pace, sizeof pace, "%zu readings over %.0f s, replayed in %.1f s", log.readings.size(),
-                  log.lengthSeconds, log.lengthSeconds / speed);
-    std::cerr << kProgram << ": " << pace << "; they start a second after the program opens " << port.Path()
-              << "\n";
+    std::cerr << kProgram << ": replaying at " << speed
+              << " times the recorded pace; the readings start a second "
+              << "after the program opens " << port.Path() << "\n";
     while (!port.ReaderAttached())
         if (!WaitForStop(control, Clock::now() + std::chrono::milliseconds(50))) return 0;
     // A program sets its line up just after opening it, and may flush it then: readings sent at
     // once were seen to vanish on a busy machine.
     const auto start = Clock::now() + kReaderSetUp;
     if (!WaitForStop(control, start)) return 0;
-    for (const auto& reading : log.readings) {
+    long sent = 0;
+    bool gapSaid = false;
+    for (;;) {
+        if (!source.NextReady()) {
+            std::cerr << kProgram << ": " << source.stream.Error() << "; the replay stops there\n";
+            return 1;
+        }
+        if (source.stream.Ready().empty()) break;
+        const tavo::sim::ReplayReading reading = std::move(source.stream.Ready().front());
+        source.stream.Ready().pop_front();
+        if (!gapSaid && source.stream.ShortenedGaps() > 0) {
+            gapSaid = true;
+            std::cerr << kProgram << ": the recorded times hold a gap of "
+                      << source.stream.LongestGapSeconds() << " s; a gap longer than " << maxGap
+                      << " s (--max-gap) plays as " << maxGap << " s\n";
+        }
         const auto due = start + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(reading.atSeconds / speed));
         if (!WaitForStop(control, due)) return 0;
         port.DiscardInput();
         const WriteResult result = port.Write(tavo::sim::ReplayText(reading.raw));
+        ++sent;
         if (result == WriteResult::kFailed)
             std::cerr << kProgram << ": cannot write to " << port.Path() << ": " << std::strerror(errno)
                       << "\n";
@@ -366,8 +418,10 @@ int RunReplay(InstrumentPort& port, const tavo::sim::ReplayLog& log, double spee
                       << (result == WriteResult::kNoReader ? "nobody has the line open" : "the line is full")
                       << "\n";
     }
+    char pace[96];
+    std::snprintf(pace, sizeof pace, "%ld readings over %.0f s", sent, source.stream.LengthSeconds());
     // The line stays open, so the program does not take the end of the replay for a lost instrument.
-    std::cerr << kProgram << ": replay finished; the line stays open, quiet, until quit\n";
+    std::cerr << kProgram << ": replay finished (" << pace << "); the line stays open, quiet, until quit\n";
     while (WaitForStop(control, Clock::now() + std::chrono::hours(1))) port.DiscardInput();
     return 0;
 }
@@ -393,19 +447,23 @@ int main(int argc, char** argv) {
         std::cerr << kProgram << ": cannot read the script " << *options.script << "\n";
         return 1;
     }
-    std::optional<tavo::sim::ReplayLog> replay;
+    const double maxGap = options.maxGapSeconds.value_or(kDefaultMaxGapSeconds);
+    std::optional<ReplaySource> replay;
     if (options.replay) {
-        const auto text = ReadWholeFile(*options.replay);
-        if (!text) {
+        replay.emplace(ReplaySource{-1, false, tavo::sim::ReplayStream(*options.replay, maxGap)});
+        replay->descriptor = open(options.replay->c_str(), O_RDONLY | O_CLOEXEC);
+        if (replay->descriptor < 0) {
             std::cerr << kProgram << ": cannot read the reading log " << *options.replay << "\n";
             return 1;
         }
-        auto parsed = tavo::sim::ParseReadingLog(*text, *options.replay);
-        if (!parsed.ok) {
-            std::cerr << kProgram << ": " << parsed.error << "\n";
+        bool fits = true;
+        for (std::size_t read = 0; fits && !replay->ended && read < kReadAhead; read += 64 * 1024)
+            fits = replay->ReadMore();
+        if (fits) fits = replay->NextReady();
+        if (!fits) {
+            std::cerr << kProgram << ": " << replay->stream.Error() << "\n";
             return 1;
         }
-        replay = std::move(parsed.log);
     }
     if (!InstallStopSignals()) {
         std::cerr << kProgram << ": cannot set up signal handling: " << std::strerror(errno) << "\n";
@@ -419,7 +477,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << (options.device ? "DEVICE " : "PTY ") << port->Path() << std::endl;
-    if (replay) return RunReplay(*port, *replay, options.speed.value_or(1.0));
+    if (replay) return RunReplay(*port, *replay, options.speed.value_or(1.0), maxGap);
 
     Simulator sim{std::move(port),
                   ReadingGenerator(options.seed),

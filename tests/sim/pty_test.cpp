@@ -276,4 +276,16 @@ TEST(PtyTest, RefusesToReplayAFileThatIsNoReadingLog) {
     EXPECT_EQ(simulator.WaitForExit(), 1);
 }
 
+// A source without end is read as it plays: /dev/zero, which holds no line, is refused at once
+// instead of being read into memory first.
+TEST(PtyTest, RefusesToReplayASourceOfBytesWithoutLines) {
+    SimulatorProcess simulator({"--replay", "/dev/zero"}, true);
+    ASSERT_TRUE(simulator.Started());
+    const auto message = simulator.ReadOutputLine();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->rfind("tavo-fluorosim: /dev/zero line 1 does not fit a reading log", 0), 0u)
+        << *message;
+    EXPECT_EQ(simulator.WaitForExit(), 1);
+}
+
 }  // namespace

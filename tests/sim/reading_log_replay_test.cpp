@@ -132,6 +132,46 @@ TEST(ReadingLogReplay, RefusesAFileThatIsNoReadingLogNamingTheLine) {
     }
 }
 
+std::string TimerLine(const std::string& stamp, const std::string& raw = "0.005") {
+    return "007,07,Read Blank,7/10/2007," + stamp + "," + raw + ",,,,,,,," + raw + "\r\n";
+}
+
+// A log is played as it is read: each reading is due once the next second has begun, without the
+// rest of the source; a gap longer than the limit (a night's break, a clock set forward) plays as
+// the limit.
+TEST(ReplayStream, GivesTheReadingsAsTheyComeAndShortensLongGaps) {
+    ReplayStream stream("chl007.csv", 600);
+    ASSERT_TRUE(stream.Feed(std::string(kHeader) + "\r\n" + TimerLine("1:00:00 AM", "0.001") +
+                            TimerLine("1:00:00 AM", "0.002")));
+    EXPECT_TRUE(stream.Ready().empty());  // the second may hold more lines yet
+    ASSERT_TRUE(stream.Feed(TimerLine("1:00:01 AM", "0.003").substr(0, 20)));
+    EXPECT_TRUE(stream.Ready().empty());  // half a line
+    ASSERT_TRUE(stream.Feed(TimerLine("1:00:01 AM", "0.003").substr(20)));
+    ASSERT_EQ(stream.Ready().size(), 2u);
+    EXPECT_DOUBLE_EQ(stream.Ready()[1].atSeconds, 0.5);
+    stream.Ready().clear();
+    ASSERT_TRUE(stream.Feed(TimerLine("3:00:01 AM", "0.004") + TimerLine("3:00:03 AM", "0.005")));
+    ASSERT_TRUE(stream.Finish());
+    ASSERT_EQ(stream.Ready().size(), 3u);
+    EXPECT_DOUBLE_EQ(stream.Ready()[0].atSeconds, 1);
+    EXPECT_DOUBLE_EQ(stream.Ready()[1].atSeconds, 601);  // two hours later in the log
+    EXPECT_DOUBLE_EQ(stream.Ready()[2].atSeconds, 603);
+    EXPECT_EQ(stream.ShortenedGaps(), 1);
+    EXPECT_DOUBLE_EQ(stream.LongestGapSeconds(), 7200);
+}
+
+// Bytes without line ends (/dev/zero) are refused once they are longer than any line of a log,
+// instead of being gathered without end.
+TEST(ReplayStream, RefusesALineWithoutEnd) {
+    ReplayStream stream("/dev/zero", 600);
+    const std::string zeros(64 * 1024, '\0');
+    EXPECT_FALSE(stream.Feed(zeros));
+    EXPECT_NE(stream.Error().find("/dev/zero line 1 does not fit a reading log: it is longer than any line"),
+              std::string::npos)
+        << stream.Error();
+    EXPECT_FALSE(stream.Feed(zeros));
+}
+
 TEST(ReadingLogReplay, SendsTheLoggedTextInTheInstrumentsForm) {
     EXPECT_EQ(ReplayText("0.005"), "RAW) =  0.005\r\n");
     EXPECT_EQ(ReplayText("-99.000"), "RAW) =-99.000\r\n");
