@@ -1,4 +1,5 @@
-// Every file operation of a save failing in turn: the station must keep a whole station file.
+// Every file operation of a save failing in turn, the cruise database's own included: the station
+// must keep a whole station file, and the database the old station or the new one.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <memory>
 
 #include "common/FileCalls.h"
+#include "cruisedb/CheckedVfs.h"
+#include "cruisedb/CruiseDatabase.h"
 #include "model/AquireScreen.h"
 #include "model/WhatsNextScreen.h"
 #include "output/StationSave.h"
@@ -42,6 +45,7 @@ public:
         return !Fails() && FileCalls::Rename(from, to);
     }
     bool Remove(const fs::path& file) override { return !Fails() && FileCalls::Remove(file); }
+    bool Passes() { return !Fails(); }  // one of the cruise database's calls
 
 private:
     bool Fails() {
@@ -58,6 +62,8 @@ constexpr const char* kOld =
 struct Station {
     explicit Station(std::shared_ptr<CountedCalls> calls)
         : calls(calls), program(host, TextFiles(PathMapper(home.path, home.path / "drives"), calls)) {
+        unsetenv(kCruiseDatabaseVariable);
+        SetCruiseFileCallCheck([counted = calls.get()] { return counted->Passes(); });
         home.Write("drives/x/chl/chl005", kOld);
         home.Write("drives/x/chl/chl005Base", kOld);
         home.Write("drives/x/backup/.keep", "");
@@ -97,15 +103,24 @@ struct Station {
         BlankBox(program, 0).text = "0.0412";
         host.now = DateTime{2007, 7, 10, 19, 15, 30};
     }
+    ~Station() { SetCruiseFileCallCheck({}); }
     // Every file the save may leave, by name, with its bytes; the temporary files of a write cut
-    // short are left out (the next write replaces them).
+    // short are left out (the next write replaces them), and so are the databases, whose bytes
+    // depend on the calls that failed: Stations() reads them.
     std::map<std::string, std::string> Files() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(home.path))
-            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.' &&
+                entry.path().string().find(".sqlite") == std::string::npos)
                 files[fs::relative(entry.path(), home.path).string()] =
                     home.Read(fs::relative(entry.path(), home.path));
         return files;
+    }
+
+    // The stations of the cruise database and of its backup copy.
+    std::pair<std::vector<CruiseStation>, std::vector<CruiseStation>> Stations() const {
+        return {ReadCruiseStations(home.path / "cruises/0707SL.sqlite"),
+                ReadCruiseStations(home.path / "drives/x/backup/0707SL.sqlite")};
     }
 
     test::TempHome home;
@@ -128,17 +143,24 @@ std::string Differences(const std::map<std::string, std::string>& want,
 constexpr const char* kCruiseExport = "drives/x/chl/0707SLChldb.csv";
 constexpr const char* kCruiseFallback = "drives/x/chl/0707SL005Chldb.csv";
 
-std::map<std::string, std::string> CleanSave(long* callCount) {
+std::map<std::string, std::string> CleanSave(long* callCount,
+                                             std::vector<CruiseStation>* stations = nullptr) {
     auto calls = std::make_shared<CountedCalls>();
     Station station(calls);
     EXPECT_TRUE(SaveStation(station.program).complete);
     *callCount = calls->count;
+    if (stations) {
+        *stations = station.Stations().first;
+        EXPECT_EQ(stations->size(), 1u);
+        EXPECT_EQ(station.Stations().second, *stations);
+    }
     return station.Files();
 }
 
 TEST(StationSaveFaults, AFailedWriteTriedAgainLeavesExactlyTheFilesOfASaveWithoutFaults) {
     long calls = 0;
-    const std::map<std::string, std::string> clean = CleanSave(&calls);
+    std::vector<CruiseStation> cruise;
+    const std::map<std::string, std::string> clean = CleanSave(&calls, &cruise);
     ASSERT_GT(calls, 20);
     ASSERT_EQ(clean.at("drives/x/chl/chl005710200771530PM"), kOld);
     for (long k = 1; k <= calls; ++k) {
@@ -160,12 +182,16 @@ TEST(StationSaveFaults, AFailedWriteTriedAgainLeavesExactlyTheFilesOfASaveWithou
             want.erase(kCruiseExport);
         }
         EXPECT_EQ(Differences(want, files), "") << "call " << k << ": nothing twice, nothing missing";
+        station.calls->failAt = 0;
+        EXPECT_EQ(station.Stations().first, cruise) << "call " << k << ": the database";
+        EXPECT_EQ(station.Stations().second, cruise) << "call " << k << ": its copy";
     }
 }
 
 TEST(StationSaveFaults, CancelledOrKilledAnywhereTheStationFileIsTheOldOrTheNewOne) {
     long calls = 0;
-    const std::map<std::string, std::string> clean = CleanSave(&calls);
+    std::vector<CruiseStation> cruise;
+    const std::map<std::string, std::string> clean = CleanSave(&calls, &cruise);
     const std::string newFile = clean.at("drives/x/chl/chl005");
     ASSERT_NE(newFile, kOld);
     for (bool killed : {false, true}) {
@@ -185,6 +211,11 @@ TEST(StationSaveFaults, CancelledOrKilledAnywhereTheStationFileIsTheOldOrTheNewO
             if (fs::exists(kept))
                 EXPECT_EQ(station.home.Read(fs::relative(kept, station.home.path)), kOld) << story;
             if (now == newFile) EXPECT_TRUE(fs::exists(kept)) << story << ": replaced only once kept";
+            // The database and its copy: no station yet (there was none before) or the whole new one.
+            counted->failAt = 0;
+            const auto [db, copy] = station.Stations();
+            EXPECT_TRUE(db.empty() || db == cruise) << story;
+            EXPECT_TRUE(copy.empty() || copy == cruise) << story;
         }
     }
 }
