@@ -2,6 +2,7 @@
 
 #include "common/Text.h"
 #include "model/AquireScreen.h"
+#include "station/StationTableOperations.h"
 
 namespace tavo {
 namespace {
@@ -57,7 +58,8 @@ void OpenRemarks(Program& program) {
 
 int RemarkRow(Program& program, RemarkFor target) {
     const int current = program.station.CurrentRow;
-    if (target == kCurrentOrLastRun && Contains(RunStep(program), "Next")) return current - 1;
+    // The step names the next sample or the station's end: the sample read last.
+    if (target == kCurrentOrLastRun && Contains(RunStep(program), "Next")) return LastSavedRow(program);
     return current;
 }
 

@@ -7,6 +7,7 @@
 #include "acquisition/ReadingLog.h"
 #include "app/WhatsNextDialog.h"
 #include "common/NumberOf.h"
+#include "common/Text.h"
 #include "model/AquireScreen.h"
 #include "model/Events.h"
 #include "model/RunSteps.h"
@@ -16,6 +17,8 @@ namespace tavo {
 namespace {
 
 constexpr std::string_view kSkippedReading = "-99.000";
+constexpr std::string_view kNothingToSkip =
+    "Nothing is being read, so Skip has nothing to skip: choose what comes next in the What's Next dialog.";
 constexpr std::string_view kSkippedBox = "-99.00";
 constexpr int kRbField = 7;
 constexpr int kRaField = 8;
@@ -85,17 +88,22 @@ void SkipSample(Program& program) {
     RenumberVials(program, station.CurrentRow, vial);
 }
 
+// A copro is skipped at its load step and while it is read or offered for saving alike: a copro
+// reading is never filed as a sample's.
 void SkipCopro(Program& program) {
     const std::string& step = RunStep(program);
-    if (step == LoadCoproStep(program.shared.LowCoproId)) {
+    const std::string& low = program.shared.LowCoproId;
+    const std::string& high = program.shared.HighCoproId;
+    const bool reading = step == ReadingCoproStep(low) || step == SaveCoproStep(low) ||
+                         step == ReadingCoproStep(high) || step == SaveCoproStep(high);
+    // The readings of the copro skipped are not counted towards the next one.
+    if (reading) program.reader.ReadCount = 0;
+    if (step == LoadCoproStep(low) || step == ReadingCoproStep(low) || step == SaveCoproStep(low)) {
         SetBoxes(program, {6, 7});
-        RunStep(program) = LoadCoproStep(program.shared.HighCoproId);
-    } else if (step == LoadCoproStep(program.shared.HighCoproId)) {
+        RunStep(program) = LoadCoproStep(high);
+    } else if (step == LoadCoproStep(high) || step == ReadingCoproStep(high) || step == SaveCoproStep(high)) {
         SetBoxes(program, {8, 9});
         RunStep(program) = std::string(kStepLoadStationSample);
-        program.run.RunMode = std::string(kModeSample);
-    } else {
-        // A copro being read: what follows is read as a sample; the reading goes on.
         program.run.RunMode = std::string(kModeSample);
     }
 }
@@ -140,7 +148,10 @@ void StepBack(Program& program) {
 
 void SkipCurrent(Program& program) {
     const std::string mode = program.run.RunMode;
-    if (mode == kModeSample) {
+    if (StartsWith(RunStep(program), "What")) {
+        // The station is read to its end: the last sample's readings stay as they were saved.
+        SetInstruction(program, kNothingToSkip);
+    } else if (mode == kModeSample) {
         SkipSample(program);
     } else if (mode == kModeBlank) {
         SetBoxes(program, {0, 1});

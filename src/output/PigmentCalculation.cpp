@@ -85,8 +85,7 @@ PigmentResults ComputePigments(const PigmentInputs& in, bool wholeStation) {
 }
 
 void ComputeSampleRow(Program& program) {
-    const std::string& step = RunStep(program);
-    const int offset = (step == kStepStart || step == kStepWhatsNext) ? 0 : 1;
+    const int offset = LastSavedRowOffset(RunStep(program));
     int row = LastSavedRow(program);
     if (row < 1) {
         row = program.station.table.currentRow;

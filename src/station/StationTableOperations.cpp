@@ -3,13 +3,9 @@
 #include <algorithm>
 
 #include "model/AquireScreen.h"
+#include "model/RunSteps.h"
 
 namespace tavo {
-namespace {
-
-constexpr std::string_view kStepWhatsNext = "What's Next";
-
-}  // namespace
 
 bool GridCellBold(int row, int column) {
     return row == 0 && column >= 0 && column < kTableColumns;
@@ -45,10 +41,12 @@ std::string RecordLine(const Program& program, int row, int lastField) {
     return line;
 }
 
+int LastSavedRowOffset(std::string_view step) {
+    return (step == kStepStart || step == kStepWhatsNext || step == kStepEndBlankSaved) ? 0 : 1;
+}
+
 int LastSavedRow(Program& program) {
-    const std::string& step = RunStep(program);
-    const int current = program.station.CurrentRow;
-    return (step == kStepStart || step == kStepWhatsNext) ? current : current - 1;
+    return program.station.CurrentRow - LastSavedRowOffset(RunStep(program));
 }
 
 void ClearStation(Program& program) {

@@ -30,7 +30,12 @@ bool WriteCell(Program& program, int row, int column, std::string_view text);
 // Record fields 0..lastField of record row row + 4 joined with ",".
 std::string RecordLine(const Program& program, int row, int lastField);
 
-// The sample whose Ra was saved last: CurrentRow at "&Start" and "What's Next", else CurrentRow - 1.
+// How far the row pointer is past the sample whose Ra was saved last: 0 at "&Start" and at the end
+// of the station ("What's Next", and "What's Next?" after the end blank), where CurrentRow still
+// names it; 1 while the run waits for the next sample.
+int LastSavedRowOffset(std::string_view step);
+
+// The sample whose Ra was saved last: CurrentRow less LastSavedRowOffset.
 int LastSavedRow(Program& program);
 
 // Empties every record field and every sample cell; the title row stays.

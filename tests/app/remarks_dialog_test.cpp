@@ -20,14 +20,18 @@ protected:
     }
 };
 
-TEST_F(RemarksTest, TheRemarkGoesToTheLastSampleOnlyWhileTheStepNamesTheNext) {
+TEST_F(RemarksTest, ACurrentOrLastRunRemarkGoesToTheSampleReadLastWhileTheStepNamesTheNext) {
     const struct {
         const char* step;
         RemarkFor target;
         int row;
     } cases[] = {
-        {"Load Next Sample", kCurrentOrLastRun, 2}, {"Load Next Sample", kNextSample, 3},
-        {"What's Next", kCurrentOrLastRun, 2},      {"Reading Station Sample", kCurrentOrLastRun, 3},
+        {"Load Next Sample", kCurrentOrLastRun, 2},
+        {"Load Next Sample", kNextSample, 3},
+        // At the station's end CurrentRow still names the sample read last.
+        {"What's Next", kCurrentOrLastRun, 3},
+        {"What's Next?", kCurrentOrLastRun, 3},
+        {"Reading Station Sample", kCurrentOrLastRun, 3},
         {"Reading Station Sample", kNextSample, 3},
     };
     for (const auto& c : cases) {

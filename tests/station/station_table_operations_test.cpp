@@ -60,7 +60,7 @@ TEST_F(StationTableTest, RecordLineOfAFreshSampleAfterRbAndRa) {
 TEST_F(StationTableTest, LastSavedRowFollowsTheStep) {
     station().CurrentRow = 4;
     const std::pair<const char*, int> cases[] = {
-        {"Load Next Sample", 3}, {"What's Next", 4}, {"&Start", 4}, {"Save Rb", 3}};
+        {"Load Next Sample", 3}, {"What's Next", 4}, {"What's Next?", 4}, {"&Start", 4}, {"Save Rb", 3}};
     for (const auto& [step, row] : cases) {
         RunStep(t.program) = step;
         EXPECT_EQ(LastSavedRow(t.program), row) << step;
