@@ -1,10 +1,36 @@
 #include "app/TableCommands.h"
 
+#include <algorithm>
+#include <string>
+
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
 #include "output/StationFile.h"
 
 namespace tavo {
+namespace {
+
+// The station's last row: its own samples, then the ones "Add a sample" put after them.
+int LastSampleRow(const Program& program) {
+    const StationState& station = program.station;
+    int last = std::clamp<int>(station.SampleCount, 0, kMaxSamples);
+    while (last < kMaxSamples && !station.table.Cell(last + 1, kColSample).empty()) ++last;
+    return last;
+}
+
+// A row below the station's samples would give the reading log a line without station or sample
+// and the station file empty sample lines up to it.
+void TellNoSampleThere(Program& program, int row) {
+    Ask(program,
+        "Row " + std::to_string(row) + " holds no sample of this station (it has " +
+            std::to_string(LastSampleRow(program)) +
+            " samples), so the logging stays where it is.  To read another sample, choose \"Add a sample\" "
+            "in the "
+            "What's Next dialog.",
+        std::string(kRelocateTitle), Buttons::OK, Icon::None);
+}
+
+}  // namespace
 
 bool TypeIntoTable(Program& program, const std::string& key) {
     StationTable& table = program.station.table;
@@ -39,6 +65,10 @@ void RelocateToCurrentCell(Program& program) {
     const int column = table.currentColumn;
     // The title row holds no sample to measure.
     if (row < 1 || row >= kTableRows) return;
+    if (row > LastSampleRow(program)) {
+        TellNoSampleThere(program, row);
+        return;
+    }
     if (Ask(program, std::string(kRelocateQuestion), std::string(kRelocateTitle), Buttons::YesNo,
             Icon::Critical) != Answer::Yes)
         return;
