@@ -37,7 +37,8 @@ void Usage() {
         "usage: tavo [--home DIR] [--drives DIR] [--serial DEVICE]\n"
         "       tavo --headless --script FILE [--home DIR] [--drives DIR]\n"
         "       tavo --demo [--home DIR]\n"
-        "       tavo --export seabass|odv|section [--home DIR] [--drives DIR] [--out DIR]\n"
+        "       tavo --export seabass|odv|section [--home DIR] [--drives DIR] [--cruise-db PATH] [--out "
+        "DIR]\n"
         "       tavo --cruise-rebuild [--home DIR] [--drives DIR] [--cruise-db PATH]\n"
         "       tavo --help | --version\n"
         "  --home DIR       program folder (c:\\tavo\\): default $TAVO_HOME, else ~/.local/share/tavo\n"
@@ -107,7 +108,11 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    if (options.demo) return tavo::RunDemo(argc, argv, options.home);
+    if (options.demo) {
+        // The demo's cruise database lives in the demo's folder, never in the analyst's one.
+        unsetenv("TAVO_CRUISE_DB");
+        return tavo::RunDemo(argc, argv, options.home);
+    }
     // Both hosts and the rebuild find the database through the variable.
     if (!options.cruiseDb.empty())
         setenv("TAVO_CRUISE_DB", std::filesystem::absolute(options.cruiseDb).c_str(), 1);

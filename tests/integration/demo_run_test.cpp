@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cruisedb/CruiseDatabase.h"
 #include "main/DemoStation.h"
 #include "output/QcFlag.h"
 #include "support/DemoProcess.h"
@@ -69,7 +70,10 @@ TEST(DemoRun, RunsAWholeStationAndStopsTheSimulator) {
     QTemporaryDir folder;
     const fs::path home = fs::path(folder.path().toStdString()) / "tavo-demo";
     const fs::path output = fs::path(folder.path().toStdString()) / "output.txt";
-    testing::DemoProcess demo(TAVO_PROGRAM_PATH, home, output, kReadingIntervalMs);
+    // The analyst's own cruise database, named in the environment: the demo leaves it alone.
+    const fs::path analystsDatabase = fs::path(folder.path().toStdString()) / "real" / "0707SL.sqlite";
+    testing::DemoProcess demo(TAVO_PROGRAM_PATH, home, output, kReadingIntervalMs, "1",
+                              {"TAVO_CRUISE_DB=" + analystsDatabase.string()});
     ASSERT_TRUE(demo.Started());
     const testing::DemoEnd end = demo.Wait(kPatienceMs);
     ASSERT_TRUE(end.exited) << "tavo --demo did not end within " << kPatienceMs / 1000 << " s:\n"
@@ -93,6 +97,19 @@ TEST(DemoRun, RunsAWholeStationAndStopsTheSimulator) {
     EXPECT_EQ(Lines(home / "tavo.cfg")[21].substr(0, 3), "007");
     EXPECT_TRUE(fs::exists(home / "tavo.007"));
     EXPECT_NE(Text(output).find("the next one is on the screen"), std::string::npos) << Text(output);
+
+    // The cruise database in the demo's folder holds the station before and this one, each with
+    // its position, and the cruise section stands them along the track.
+    EXPECT_FALSE(fs::exists(analystsDatabase));
+    std::string why;
+    const std::vector<CruiseSample> samples = ReadCruiseSamples(home / "cruises" / "0707SL.sqlite", &why);
+    ASSERT_EQ(samples.size(), 12u) << why;
+    EXPECT_EQ(samples.front().procNumber, "006");
+    EXPECT_EQ(samples.back().procNumber, "007");
+    EXPECT_TRUE(samples.back().latitude && samples.back().longitude);
+    EXPECT_NE(Text(data / "0707SLsection.htm").find("Distance along the track (km)"), std::string::npos);
+    EXPECT_TRUE(fs::exists(data / "0707SL_pigments.sb"));
+    EXPECT_TRUE(fs::exists(data / "0707SL_odv.txt"));
 
     EXPECT_FALSE(demo.GroupAlive()) << "the simulator outlived the program";
 }

@@ -24,7 +24,7 @@ constexpr int kEndPatienceMs = 10000;
 
 DemoProcess::DemoProcess(const std::string& program, const std::filesystem::path& home,
                          const std::filesystem::path& output, int readingIntervalMs,
-                         const std::string& autoplay) {
+                         const std::string& autoplay, const std::vector<std::string>& extraEnvironment) {
     std::vector<std::string> env;
     // Started as from a bare X session: no runtime folder of the desktop.
     for (char** entry = environ; *entry; ++entry) {
@@ -35,6 +35,7 @@ DemoProcess::DemoProcess(const std::string& program, const std::filesystem::path
     }
     env.insert(env.end(), {"QT_QPA_PLATFORM=offscreen", "TAVO_DEMO_AUTOPLAY=" + autoplay,
                            "TAVO_DEMO_INTERVAL=" + std::to_string(readingIntervalMs)});
+    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<std::string> args = {program, "--demo", "--home", home.string()};
     std::vector<char*> argv;
     std::vector<char*> envp;

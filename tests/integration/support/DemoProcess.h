@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tavo::testing {
 
@@ -18,10 +19,11 @@ struct DemoEnd {
 // with SIGTERM, then killed with its group.
 class DemoProcess {
 public:
-    // autoplay: TAVO_DEMO_AUTOPLAY, "1" for clicks, "keys" for Enter and Space.
+    // autoplay: TAVO_DEMO_AUTOPLAY, "1" for clicks, "keys" for Enter and Space; extraEnvironment:
+    // "NAME=value" entries on top of the caller's environment without its TAVO_ variables.
     DemoProcess(const std::string& program, const std::filesystem::path& home,
-                const std::filesystem::path& output, int readingIntervalMs,
-                const std::string& autoplay = "1");
+                const std::filesystem::path& output, int readingIntervalMs, const std::string& autoplay = "1",
+                const std::vector<std::string>& extraEnvironment = {});
     ~DemoProcess();
     DemoProcess(const DemoProcess&) = delete;
     DemoProcess& operator=(const DemoProcess&) = delete;
