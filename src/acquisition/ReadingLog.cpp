@@ -30,6 +30,9 @@ PairPlace PairFor(std::string_view step) {
     return kRawPair;
 }
 
+// Lines of a catch-up written, and synced, together: ten minutes of one-second intervals.
+constexpr std::size_t kCatchUpBatch = 600;
+
 // A question open for days (or a clock set forward meanwhile) fills at most this much of the log.
 constexpr long long kLongestCatchUpMs = 24LL * 3600 * 1000;
 
@@ -65,6 +68,8 @@ void WriteLogLine(Program& program) {
         run.lastLogCaughtUp = false;
         return;
     }
+    // A tick while the catch-up keeps the windows drawn: its interval is the catch-up's to write.
+    if (run.catchingUpLog) return;
     const DateTime now = program.host.Now();
     run.LogStamp = ShortDate(now) + "," + LongTime(now);
     run.lastLogMs = tickMs;
@@ -92,13 +97,31 @@ void CatchUpLogLines(Program& program, long long openedMs) {
     long long due = run.lastLogMs + interval;
     if (due <= openedMs) due += (openedMs - due) / interval * interval + interval;
     due = std::max(due, closedMs - kLongestCatchUpMs);
-    // Each line's own retry question may take a while: the intervals it takes are due too.
-    for (; due <= program.host.ClockMs(); due += interval) {
-        run.LogStamp = StampAt(program, due);
-        run.lastLogMs = due;
-        run.lastLogCaughtUp = true;
-        if (!AppendToReadingLogs(program, TimerLine(program), "")) break;  // Cancel: go on without them
+    // Written a batch at a time, each reaching the disk with one sync per file; a long question
+    // (hours) takes a while even so, so the host shows how far it is and keeps the windows drawn.
+    // A batch's retry question may take a while too: the intervals it takes are due as well.
+    const long long firstDue = due;
+    bool progressShown = false;
+    while (due <= program.host.ClockMs()) {
+        std::vector<std::string> batch;
+        for (; due <= program.host.ClockMs() && batch.size() < kCatchUpBatch; due += interval) {
+            run.LogStamp = StampAt(program, due);
+            run.lastLogMs = due;
+            run.lastLogCaughtUp = true;
+            batch.push_back(TimerLine(program));
+        }
+        if (!AppendToReadingLogs(program, batch)) break;  // Cancel: go on without them
+        if (due > program.host.ClockMs()) break;
+        const long long left = (program.host.ClockMs() - due) / interval + 1;
+        const long long done = (due - firstDue) / interval;
+        program.host.ShowProgress(std::string(kCatchUpProgressTitle),
+                                  "Writing the reading log lines of the " + std::to_string(done + left) +
+                                      " log intervals the question held up: " + std::to_string(done) +
+                                      " written.",
+                                  done, done + left);
+        progressShown = true;
     }
+    if (progressShown) program.host.EndProgress();
     run.catchingUpLog = false;
 }
 
@@ -107,9 +130,8 @@ namespace {
 // Appends the line to the log at path, asking to retry a failed write. The path is looked up on
 // the disk (names compared without regard to case, folder by folder) when the station's files
 // were named, again after a failed write, and when the file found is no longer there (renamed).
-bool AppendToLog(Program& program, ResolvedFile& resolved, const std::string& path, const std::string& line,
-                 std::string_view header) {
-    const std::vector<std::string> lines{line};
+bool AppendToLog(Program& program, ResolvedFile& resolved, const std::string& path,
+                 const std::vector<std::string>& lines, std::string_view header) {
     while (true) {
         std::error_code error;
         if (resolved.file.empty() || resolved.path != path || !std::filesystem::exists(resolved.file, error))
@@ -126,9 +148,18 @@ bool AppendToReadingLogs(Program& program, const std::string& line, std::string_
     StationState& station = program.station;
     // The log may have gone with its folder's contents since the load: it starts again with its header.
     const bool log =
-        AppendToLog(program, station.readingLogFile, station.ReadingLog, line, kReadingLogHeader);
+        AppendToLog(program, station.readingLogFile, station.ReadingLog, {line}, kReadingLogHeader);
     const bool backup = AppendToLog(program, station.readingLogBackupFile, station.ReadingLogBackup,
-                                    line + std::string(backupMark), {});
+                                    {line + std::string(backupMark)}, {});
+    return log && backup;
+}
+
+bool AppendToReadingLogs(Program& program, const std::vector<std::string>& lines) {
+    StationState& station = program.station;
+    const bool log =
+        AppendToLog(program, station.readingLogFile, station.ReadingLog, lines, kReadingLogHeader);
+    const bool backup =
+        AppendToLog(program, station.readingLogBackupFile, station.ReadingLogBackup, lines, {});
     return log && backup;
 }
 

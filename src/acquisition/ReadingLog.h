@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Program.h"
 
@@ -30,5 +31,9 @@ std::string TimerLine(Program& program);
 // Appends line to the reading log and line + backupMark to its backup copy, asking to retry
 // failures; false when either was cancelled.
 bool AppendToReadingLogs(Program& program, const std::string& line, std::string_view backupMark);
+// Appends the timer lines to both, each file in one write; false when either was cancelled.
+bool AppendToReadingLogs(Program& program, const std::vector<std::string>& lines);
+
+inline constexpr std::string_view kCatchUpProgressTitle = "Writing the reading log";
 
 }  // namespace tavo

@@ -72,6 +72,11 @@ public:
     virtual void RaiseWindow(const std::string& form) = 0;
     // The models changed outside an event of a window (a pass, a timer tick): redraw.
     virtual void Refresh() = 0;
+    // Long work of the core: how far it is (done of total), shown once it has taken a second, with
+    // the windows kept drawn meanwhile; EndProgress closes it. Hosts without windows may ignore it.
+    virtual void ShowProgress(const std::string& /*title*/, const std::string& /*text*/, long long /*done*/,
+                              long long /*total*/) {}
+    virtual void EndProgress() {}
 
     // Ends the program with this exit code once the current handler returns.
     virtual void Quit(int exitCode) = 0;

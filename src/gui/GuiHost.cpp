@@ -4,9 +4,11 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gui/CursorBlinkTimeout.h"
@@ -220,6 +222,30 @@ void GuiHost::Refresh() {
     NoticeChanges(stamp);
     // The progress window speaks during a long save that holds the event loop: it is painted now.
     if (ScreenView* progress = View("frmProgress"); progress && progress->isVisible()) PaintNow();
+}
+
+void GuiHost::ShowProgress(const std::string& title, const std::string& text, long long done,
+                           long long total) {
+    if (m_quit) return;
+    if (!m_progress) {
+        m_progress = new QProgressDialog(DialogParent());
+        m_progress->setAttribute(Qt::WA_DeleteOnClose);
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setCancelButton(nullptr);
+        m_progress->setMinimumDuration(1000);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+    }
+    m_progress->setWindowTitle(ToQt(title));
+    m_progress->setLabelText(ToQt(text));
+    m_progress->setMaximum(static_cast<int>(std::min<long long>(total, 1 << 30)));
+    m_progress->setValue(static_cast<int>(std::min<long long>(done, 1 << 30)));
+    Refresh();
+    PaintNow();
+}
+
+void GuiHost::EndProgress() {
+    if (m_progress) m_progress->close();
 }
 
 void GuiHost::ShowWindow(const std::string& form) {

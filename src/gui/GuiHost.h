@@ -9,6 +9,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 
 #include "gui/Printout.h"
 #include "gui/QtDrawingSurface.h"
@@ -42,6 +43,11 @@ public:
     void RaiseWindow(const std::string& form) override;
     // Redraws only when the models changed since the windows last showed them.
     void Refresh() override;
+    // A progress window that shows once the work has taken a second; the windows are painted
+    // meanwhile, input and timers held.
+    void ShowProgress(const std::string& title, const std::string& text, long long done,
+                      long long total) override;
+    void EndProgress() override;
     void Quit(int exitCode) override;
 
     // Runs a user event on the models, then shows what they hold in every window.
@@ -68,6 +74,7 @@ private:
     std::unique_ptr<CursorBlinkTimeout> m_cursorBlink;
     QtDrawingSurface m_surface;
     Printout m_printout;
+    QPointer<QProgressDialog> m_progress;
     QPointer<QMessageBox> m_printNotice;  // where the printout went, until it is read
     std::deque<std::function<void()>> m_focusEvents;
     std::map<std::string, QPointer<QWidget>, std::less<>> m_openedFrom;  // the window active when it opened

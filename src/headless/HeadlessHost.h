@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/Host.h"
 
@@ -52,6 +53,12 @@ public:
     void HideWindow(const std::string&) override {}
     void RaiseWindow(const std::string& form) override { m_lastShown = form; }
     void Refresh() override {}
+    // Recorded only: a scripted run has no window to show it in, and its transcript stays as it was.
+    void ShowProgress(const std::string&, const std::string& text, long long, long long) override {
+        m_progress.push_back(text);
+    }
+    void EndProgress() override {}
+    const std::vector<std::string>& Progress() const { return m_progress; }
     void Quit(int exitCode) override;
 
 private:
@@ -69,6 +76,7 @@ private:
     bool m_quit = false;
     int m_exitCode = 0;
     bool m_printing = false;
+    std::vector<std::string> m_progress;
 };
 
 std::string ButtonsName(Buttons buttons);

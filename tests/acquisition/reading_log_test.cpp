@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+
+#include "common/FileCalls.h"
 
 #include "acquisition/MeasurementSequence.h"
 #include "acquisition/ReadingLog.h"
@@ -130,6 +134,45 @@ TEST_F(ReadingLogTest, TheIntervalsOfAnOpenQuestionGetTheirLinesWhenItCloses) {
     expected += "007,08,Save Rb,7/10/2007,2:05:39 PM,,,0.512,0.6000,,,,,0.512\r\n";
     EXPECT_EQ(Log(), expected);
     EXPECT_EQ(Backup(), expected);
+}
+
+// Counts the syncs that reach the disk.
+class CountedSyncs : public FileCalls {
+public:
+    bool SyncData(int descriptor) override {
+        ++syncs;
+        return FileCalls::SyncData(descriptor);
+    }
+    bool Sync(int descriptor) override {
+        ++syncs;
+        return FileCalls::Sync(descriptor);
+    }
+    long syncs = 0;
+};
+
+// Two hours of a question left open: their 7200 lines go out in batches, each synced once per file,
+// with a progress window while they are written, and the same lines as one at a time would give.
+TEST_F(ReadingLogTest, AQuestionOpenForHoursCatchesUpInBatchesWithProgress) {
+    auto calls = std::make_shared<CountedSyncs>();
+    program.files = TextFiles(program.files.Mapper(), calls);
+    PressAction(program);  // "&Start": the log timer runs
+    Step() = "Save Rb";
+    host.now = DateTime{2007, 7, 10, 14, 0, 0};
+    WriteLogLine(program);
+    host.whileAsked = [&] { host.now = DateTime{2007, 7, 10, 16, 0, 0}; };
+    calls->syncs = 0;
+    Ask(program, "Delete?", "Y/N", Buttons::YesNo, Icon::None);
+    const std::string log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1 + 7200);
+    EXPECT_NE(log.find("\r\n007,08,Save Rb,7/10/2007,2:00:01 PM,"), std::string::npos);
+    EXPECT_TRUE(log.ends_with("007,08,Save Rb,7/10/2007,4:00:00 PM,,,0.512,0.5100,,,,,0.512\r\n"));
+    EXPECT_EQ(Backup(), log);
+    EXPECT_LE(calls->syncs, 2 * (7200 / 600 + 1) * 2);  // a file created anew syncs twice
+    ASSERT_FALSE(host.progress.empty());
+    EXPECT_EQ(host.progress.front(),
+              "Writing the reading log lines of the 7200 log intervals the question held up: 600 written. "
+              "[600/7200]");
+    EXPECT_EQ(host.progress.back(), "<end>");
 }
 
 // A tick whose own write failed holds the timer up while it asks: the intervals follow its line

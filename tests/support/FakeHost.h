@@ -36,6 +36,7 @@ public:
     std::vector<std::string> fileDialogs;  // "filter|folder" of each dialog
     std::vector<std::string> shown;
     std::vector<std::string> printed;
+    std::vector<std::string> progress;  // what each progress call said, "<end>" when it closed
     DateTime now{2007, 7, 10, 8, 0, 0};
     bool timerRunning = false;
     bool portOpen = false;
@@ -81,6 +82,10 @@ public:
     void HideWindow(const std::string&) override {}
     void RaiseWindow(const std::string&) override {}
     void Refresh() override {}
+    void ShowProgress(const std::string&, const std::string& text, long long done, long long total) override {
+        progress.push_back(text + " [" + std::to_string(done) + "/" + std::to_string(total) + "]");
+    }
+    void EndProgress() override { progress.push_back("<end>"); }
     void Quit(int code) override {
         quit = true;
         exitCode = code;
