@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "common/PlotAxis.h"
 #include "common/Text.h"
 
 namespace tavo {
@@ -53,30 +54,6 @@ double Bounded(double value) {
 std::string Px(double value) {
     return Fixed(value, 1);
 }
-
-// An axis from a round number below the data to one above it, in steps of 1, 2 or 5 times a power of ten.
-struct Axis {
-    double low = 0;
-    double high = 1;
-    double step = 1;
-    int decimals = 0;
-
-    Axis(double dataLow, double dataHigh, int ticks = 5) {
-        if (!(dataHigh - dataLow > 0)) dataHigh = dataLow + 1;
-        const double rough = (dataHigh - dataLow) / ticks;
-        const double power = std::pow(10.0, std::floor(std::log10(rough)));
-        const double fraction = rough / power;
-        step = (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power;
-        low = std::floor(dataLow / step + 1e-9) * step;
-        high = std::ceil(dataHigh / step - 1e-9) * step;
-        decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-    }
-    int Ticks() const { return static_cast<int>(std::lround((high - low) / step)); }
-    double At(int i) const { return low + step * i; }
-    double Place(double value, double from, double to) const {
-        return from + (value - low) / (high - low) * (to - from);
-    }
-};
 
 // Chlorophyll-a on a logarithmic scale from the smallest to the largest result of the cruise.
 struct ColourScale {
@@ -206,7 +183,7 @@ Track PlaceCasts(const std::vector<CruiseCast>& casts) {
     return track;
 }
 
-void AddDepthAxis(std::vector<std::string>& svg, const Axis& depth, double left, double right, double top,
+void AddDepthAxis(std::vector<std::string>& svg, const PlotAxis& depth, double left, double right, double top,
                   double bottom) {
     for (int i = 0; i <= depth.Ticks(); ++i) {
         const double y = depth.Place(depth.At(i), top, bottom);
@@ -217,7 +194,7 @@ void AddDepthAxis(std::vector<std::string>& svg, const Axis& depth, double left,
 
 void AddTrackAxis(std::vector<std::string>& svg, const Track& track, const std::vector<CruiseCast>& casts) {
     if (track.totalKm) {
-        const Axis km(0, *track.totalKm);
+        const PlotAxis km(0, *track.totalKm);
         for (int i = 0; i <= km.Ticks() && km.At(i) <= *track.totalKm * (1 + 1e-9); ++i) {
             const double x = kTrackFrom + km.At(i) / *track.totalKm * (kTrackTo - kTrackFrom);
             svg.push_back(Line(x, kBottom, x, kBottom + 5, "stroke=\"black\""));
@@ -298,8 +275,8 @@ std::string Dot(double x, double y, const std::string& fill, bool flagged, const
 }
 
 struct Ranges {
-    Axis depth{0, 1};
-    Axis pigment{0, 1};
+    PlotAxis depth{0, 1};
+    PlotAxis pigment{0, 1};
     ColourScale colours{{}};
     int notDrawn = 0;  // samples without a depth or a chlorophyll-a result
 };
@@ -321,8 +298,8 @@ Ranges RangesOf(const std::vector<CruiseSample>& samples) {
         }
         if (s.chlaUgL) chla.push_back(Bounded(*s.chlaUgL));
     }
-    ranges.depth = Axis(0, deepest);
-    ranges.pigment = Axis(smallest, largest, 3);
+    ranges.depth = PlotAxis(0, deepest);
+    ranges.pigment = PlotAxis(smallest, largest, 3);
     ranges.colours = ColourScale(chla);
     return ranges;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/PlotAxis.h"
 #include "common/NumberOf.h"
 #include "output/HtmlText.h"
 #include "output/PigmentCalculation.h"
@@ -20,7 +21,6 @@ constexpr double kLeft = 70;
 constexpr double kRight = 650;
 constexpr double kTop = 60;
 constexpr double kBottom = 380;
-constexpr int kTargetTicks = 5;
 
 // Values beyond this are drawn at it, so that the axis arithmetic stays within the numbers.
 constexpr double kLargest = 1e300;
@@ -63,30 +63,6 @@ std::string Px(double value) {
     return Fixed(value, 1);
 }
 
-// An axis from a round number below the data to one above it, in steps of 1, 2 or 5 times a power of ten.
-struct Axis {
-    double low = 0;
-    double high = 1;
-    double step = 1;
-    int decimals = 0;
-
-    Axis(double dataLow, double dataHigh) {
-        if (dataHigh - dataLow <= 0) dataHigh = dataLow + 1;
-        const double rough = (dataHigh - dataLow) / kTargetTicks;
-        const double power = std::pow(10.0, std::floor(std::log10(rough)));
-        const double fraction = rough / power;
-        step = (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power;
-        low = std::floor(dataLow / step + 1e-9) * step;
-        high = std::ceil(dataHigh / step - 1e-9) * step;
-        decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-    }
-    int Ticks() const { return static_cast<int>(std::lround((high - low) / step)); }
-    double At(int i) const { return low + step * i; }
-    double Place(double value, double from, double to) const {
-        return from + (value - low) / (high - low) * (to - from);
-    }
-};
-
 // A sample's marker; a legend key (key true) has the look without the sample's class and title.
 std::string Marker(const ProfileSample& sample, bool chla, double x, double y, bool key = false) {
     const bool flagged = !sample.qc.empty();
@@ -117,7 +93,7 @@ std::string Text(double x, double y, std::string_view anchor, std::string_view t
            std::string(extra) + ">" + std::string(text) + "</text>";
 }
 
-void AddAxes(std::vector<std::string>& svg, const Axis& value, const Axis& depth) {
+void AddAxes(std::vector<std::string>& svg, const PlotAxis& value, const PlotAxis& depth) {
     constexpr std::string_view kGrid = "stroke=\"#d8d8d8\" stroke-width=\"1\"";
     for (int i = 0; i <= value.Ticks(); ++i) {
         const double x = value.Place(value.At(i), kLeft, kRight);
@@ -157,7 +133,7 @@ void AddLegend(std::vector<std::string>& svg) {
 
 // One pigment's markers joined in depth order, so the profile reads as a line down the cast.
 void AddProfileLine(std::vector<std::string>& svg, const std::vector<ProfileSample>& samples, bool chla,
-                    const Axis& value, const Axis& depth) {
+                    const PlotAxis& value, const PlotAxis& depth) {
     std::vector<std::pair<double, double>> points;  // depth, value
     for (const ProfileSample& s : samples)
         if (const auto& v = chla ? s.chla : s.phaeo) points.emplace_back(Bounded(s.depth), Bounded(*v));
@@ -206,8 +182,8 @@ std::vector<std::string> StationProfileSvg(const std::vector<ProfileSample>& sam
         shallowest = std::min(shallowest, Bounded(s.depth));
         deepest = std::max(deepest, Bounded(s.depth));
     }
-    const Axis value(low, high);
-    const Axis depth(shallowest, deepest);
+    const PlotAxis value(low, high);
+    const PlotAxis depth(shallowest, deepest);
 
     std::vector<std::string> svg;
     svg.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"profile\" width=\"" +

@@ -150,23 +150,8 @@ TEST(CruiseSectionPage, RendersInHeadlessChromium) {
     QTemporaryDir dir;
     const QString page = dir.filePath("0707SLsection.htm");
     ASSERT_TRUE(TextFiles().WriteLines(page.toStdString(), CruiseSectionHtml(TwoStations(), "0707SL")));
-    QTemporaryDir profile;  // a new, empty browser profile
     const QString picture = PictureFolder() + "/cruise_section_page.png";
-    QFile::remove(picture);
-    QStringList arguments = {"--headless",
-                             "--disable-gpu",
-                             "--disable-quic",
-                             "--no-first-run",
-                             "--disable-background-networking",
-                             "--disable-component-update",
-                             "--disable-sync",
-                             "--hide-scrollbars",
-                             "--user-data-dir=" + profile.path(),
-                             "--window-size=1000,900",
-                             "--screenshot=" + picture};
-    if (geteuid() == 0) arguments.prepend("--no-sandbox");  // the sandbox refuses to run as root
-    arguments.append(QUrl::fromLocalFile(page).toString());
-    ASSERT_TRUE(RunTool("chromium", arguments, nullptr, 120000));
+    ASSERT_TRUE(ScreenshotInChromium(page, picture, "1000,900"));
 
     const QImage shot(picture);
     ASSERT_FALSE(shot.isNull()) << "no screenshot at " << picture.toStdString();

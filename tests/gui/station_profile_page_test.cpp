@@ -86,23 +86,8 @@ TEST_F(StationProfilePage, SvgIsWellFormedWithAMarkerPerSampleAndPigment) {
 
 TEST_F(StationProfilePage, RendersInHeadlessChromium) {
     const QString page = WriteReport(12);
-    QTemporaryDir profile;  // a new, empty browser profile
     const QString picture = PictureFolder() + "/station_profile_page.png";
-    QFile::remove(picture);
-    QStringList arguments = {"--headless",
-                             "--disable-gpu",
-                             "--disable-quic",
-                             "--no-first-run",
-                             "--disable-background-networking",
-                             "--disable-component-update",
-                             "--disable-sync",
-                             "--hide-scrollbars",
-                             "--user-data-dir=" + profile.path(),
-                             "--window-size=900,1100",
-                             "--screenshot=" + picture};
-    if (geteuid() == 0) arguments.prepend("--no-sandbox");  // the sandbox refuses to run as root
-    arguments.append(QUrl::fromLocalFile(page).toString());
-    ASSERT_TRUE(RunTool("chromium", arguments, nullptr, 120000));
+    ASSERT_TRUE(ScreenshotInChromium(page, picture, "900,1100"));
 
     const QImage shot(picture);
     ASSERT_FALSE(shot.isNull()) << "no screenshot at " << picture.toStdString();

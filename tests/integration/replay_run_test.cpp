@@ -207,14 +207,17 @@ TEST(ReplayRun, ARecordedStationReplaysToTheSameSavedValues) {
     if (replay.host->crowdedReads > 0) {
         EXPECT_EQ(firstDifference, "");
         const Saved partial = SavedValues(replay);
-        for (std::size_t i = 0; i < partial.boxes.size(); ++i)
-            if (!Trim(partial.boxes[i]).empty())
+        for (std::size_t i = 0; i < partial.boxes.size(); ++i) {
+            if (!Trim(partial.boxes[i]).empty()) {
                 EXPECT_EQ(partial.boxes[i], recorded.boxes[i]) << "box " << i;
+            }
+        }
         for (int row = 1; row <= kSamples; ++row) {
-            if (!replay.Cell(row, kColRa).empty())
+            if (!replay.Cell(row, kColRa).empty()) {
                 EXPECT_EQ(partial.rows[row - 1], recorded.rows[row - 1]) << "row " << row;
-            else if (!replay.Cell(row, kColRb).empty())
+            } else if (!replay.Cell(row, kColRb).empty()) {
                 EXPECT_EQ(replay.Cell(row, kColRb), recordedRb[row - 1]) << "Rb of row " << row;
+            }
         }
         const std::string why = std::to_string(replay.host->crowdedReads) +
                                 " reads brought two readings: the machine was too busy after " +

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "model/Program.h"
@@ -74,6 +78,26 @@ inline bool RunTool(const QString& name, const QStringList& arguments, QByteArra
     }
     if (output) *output = process.readAllStandardOutput();
     return true;
+}
+
+// Renders a page in headless Chromium, in a new empty profile, into a PNG of the window's size.
+inline bool ScreenshotInChromium(const QString& page, const QString& picture, const QString& windowSize) {
+    QTemporaryDir profile;
+    QFile::remove(picture);
+    QStringList arguments = {"--headless",
+                             "--disable-gpu",
+                             "--disable-quic",
+                             "--no-first-run",
+                             "--disable-background-networking",
+                             "--disable-component-update",
+                             "--disable-sync",
+                             "--hide-scrollbars",
+                             "--user-data-dir=" + profile.path(),
+                             "--window-size=" + windowSize,
+                             "--screenshot=" + picture};
+    if (geteuid() == 0) arguments.prepend("--no-sandbox");  // the sandbox refuses to run as root
+    arguments.append(QUrl::fromLocalFile(page).toString());
+    return RunTool("chromium", arguments, nullptr, 120000);
 }
 
 // Where a test keeps its pictures: TAVO_SCREENSHOT_DIR, else test-output/ in the working folder.
