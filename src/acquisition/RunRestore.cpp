@@ -124,6 +124,9 @@ void OfferRunRestore(Program& program) {
     for (const auto& [row, reading] : readings) {
         WriteCell(program, row, kColRb, reading.rb);
         WriteCell(program, row, kColRa, reading.ra);
+        // A record line carries no time of its own.
+        ForgetReadTime(program, row, kColRb);
+        ForgetReadTime(program, row, kColRa);
         station.records.SetField(row + 4, kRbField, reading.rb);
         station.records.SetField(row + 4, kRaField, reading.ra);
         ComputeRestoredRow(program, row);

@@ -33,6 +33,7 @@ void StoreSampleReading(Program& program, int column) {
     const int row = station.CurrentRow;
     const std::string text = Format(NumberOf(screen.At("txtReading").text), fmt::kAverage);
     WriteCell(program, row, column, text);
+    StampReadTime(program, row, column);
     std::string recordLine;
     if (column == kColRb) {
         station.records.SetField(row + 4, kRbField, text);

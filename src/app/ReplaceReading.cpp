@@ -66,6 +66,7 @@ void Replace(Program& program, const std::string& value, const Target& target) {
         return;
     }
     WriteCell(program, target.row, target.column, value);
+    StampReadTime(program, target.row, target.column);
     if (target.recompute) ComputeReplacedRow(program, target.row);
 }
 

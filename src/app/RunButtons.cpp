@@ -65,9 +65,13 @@ void SetBoxes(Program& program, std::initializer_list<int> boxes) {
 void SkipSample(Program& program) {
     StationState& station = program.station;
     const int row = station.CurrentRow;
-    if (station.table.Cell(row, kColRb).empty()) WriteCell(program, row, kColRb, kSkippedReading);
+    if (station.table.Cell(row, kColRb).empty()) {
+        WriteCell(program, row, kColRb, kSkippedReading);
+        ForgetReadTime(program, row, kColRb);
+    }
     station.records.SetField(row + 4, kRbField, station.table.Cell(row, kColRb));
     WriteCell(program, row, kColRa, kSkippedReading);
+    ForgetReadTime(program, row, kColRa);
     station.records.SetField(row + 4, kRaField, station.table.Cell(row, kColRa));
     ReaderState& reader = program.reader;
     reader.RunningMean = 0.0f;

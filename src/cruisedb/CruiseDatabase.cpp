@@ -41,6 +41,7 @@ void InsertSample(sql::Statement& insert, long long stationId, const CruiseSampl
          {&r.depthM, &r.filteredMl, &r.extractMl, &r.rb, &r.ra, &r.chlaUgL, &r.phaeoUgL, &r.acidRatio})
         insert.Next(*value);
     insert.Next(TextOrNull(r.qc)).Next(TextOrNull(r.filtCom)).Next(TextOrNull(r.readCom));
+    insert.Next(TextOrNull(r.rbTime)).Next(TextOrNull(r.raTime));
     insert.Run();
 }
 
@@ -51,7 +52,7 @@ constexpr const char* kStationColumns =
     "calibration_tau, latitude, longitude, utc_trip, utc_trip_source, program_version";
 constexpr const char* kSampleColumns =
     "\"row\", vial, bottle, depth_m, filtered_ml, extract_ml, rb, ra, chla_ug_l, phaeo_ug_l, acid_ratio, qc, "
-    "filt_com, read_com";
+    "filt_com, read_com, rb_time, ra_time";
 
 std::unique_ptr<sql::Database> OpenForReading(const std::filesystem::path& file) {
     auto db = std::make_unique<sql::Database>(file, sql::Database::Mode::ReadOnly);
@@ -110,11 +111,23 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
                                      "?28)");
     sql::Statement insertSample(db, std::string("INSERT INTO sample_rows (station_id, ") + kSampleColumns +
                                         ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-                                        "?14, ?15)");
-    for (const CruiseStation& station : stations) {
+                                        "?14, ?15, ?16, ?17)");
+    sql::Statement oldTimes(
+        db, "SELECT \"row\", vial, rb, ra, rb_time, ra_time FROM sample_rows WHERE station_id = ?1");
+    for (const CruiseStation& given : stations) {
+        CruiseStation station = given;
         find.Bind(1, station.cruise).Bind(2, station.procNumber);
         while (find.Step()) {
             const long long id = find.Integer(0);
+            // A station loaded again knows no read times: a reading it kept keeps its saved time.
+            oldTimes.Bind(1, id);
+            while (oldTimes.Step())
+                for (CruiseSampleRow& r : station.samples) {
+                    if (r.row != oldTimes.Integer(0) || r.vial != oldTimes.Text(1)) continue;
+                    if (r.rbTime.empty() && r.rb && r.rb == oldTimes.Real(2)) r.rbTime = oldTimes.Text(4);
+                    if (r.raTime.empty() && r.ra && r.ra == oldTimes.Real(3)) r.raTime = oldTimes.Text(5);
+                }
+            oldTimes.Reset();
             dropRows.Bind(1, id).Run();
             dropStation.Bind(1, id).Run();
         }
@@ -242,6 +255,8 @@ std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file,
                 r.qc = rows.Text(k++);
                 r.filtCom = rows.Text(k++);
                 r.readCom = rows.Text(k++);
+                r.rbTime = rows.Text(k++);
+                r.raTime = rows.Text(k++);
                 s.samples.push_back(std::move(r));
             }
             rows.Reset();

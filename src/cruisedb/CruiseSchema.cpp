@@ -56,6 +56,8 @@ CREATE TABLE IF NOT EXISTS sample_rows (
     qc TEXT,
     filt_com TEXT,
     read_com TEXT,
+    rb_time TEXT,
+    ra_time TEXT,
     PRIMARY KEY (station_id, "row")
 );
 CREATE VIEW IF NOT EXISTS samples AS
@@ -79,6 +81,11 @@ void ApplyCruiseSchema(sql::Database& db) {
         throw sql::Error(SQLITE_NOTADB,
                          "the database was made by a newer program (schema " + std::to_string(version) + ")");
     sql::Transaction transaction(db);
+    // A database of the first version has its samples without the read times: unknown there.
+    if (version == 1)
+        db.Execute(
+            "ALTER TABLE sample_rows ADD COLUMN rb_time TEXT; "
+            "ALTER TABLE sample_rows ADD COLUMN ra_time TEXT");
     db.Execute(kSchema);
     db.Execute(("PRAGMA user_version = " + std::to_string(kCruiseSchemaVersion)).c_str());
     transaction.Commit();

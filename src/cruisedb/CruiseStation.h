@@ -16,6 +16,8 @@ struct CruiseSampleRow {
     std::optional<double> extractMl;
     std::optional<double> rb;
     std::optional<double> ra;
+    std::string rbTime;  // when Rb and Ra were stored, ISO 8601 local time
+    std::string raTime;
     std::optional<double> chlaUgL;
     std::optional<double> phaeoUgL;
     std::optional<double> acidRatio;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,10 +27,18 @@ struct ResolvedFile {
     std::filesystem::path file;
 };
 
+// When a sample row's Rb and Ra were stored, by the program's clock; none when not known (a row
+// loaded from its station file, which keeps no times).
+struct ReadTimes {
+    std::optional<DateTime> rb;
+    std::optional<DateTime> ra;
+};
+
 // The station being worked on: its table, records, counters and file names.
 struct StationState {
     StationTable table;
     StationRecords records;
+    std::array<ReadTimes, kTableRows> readTimes{};  // by table row
     short CurrentRow = 1;
     short SampleCount = 0;
     short VialCounter = 0;

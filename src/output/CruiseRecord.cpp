@@ -60,7 +60,11 @@ std::string IsoLocal(std::string_view text) {
         if (c == ',') c = ' ';
     const auto when = ParseDateTime(Trim(t));
     if (!when) return {};
-    std::string iso = IsoUtc(*when);
+    return IsoLocal(*when);
+}
+
+std::string IsoLocal(const DateTime& when) {
+    std::string iso = IsoUtc(when);
     iso.pop_back();  // no "Z": the ship's clock
     return iso;
 }
@@ -102,7 +106,7 @@ CruiseStation CruiseStationOfSave(Program& program, const std::vector<std::strin
     return s;
 }
 
-CruiseSampleRow CruiseSampleOfRow(int row, const RowTexts& t) {
+CruiseSampleRow CruiseSampleOfRow(int row, const RowTexts& t, const ReadTimes& times) {
     CruiseSampleRow r;
     r.row = row;
     r.vial = t[kColVial];
@@ -118,6 +122,9 @@ CruiseSampleRow CruiseSampleOfRow(int row, const RowTexts& t) {
     r.qc = t[kColQc];
     r.filtCom = t[kColFiltCom];
     r.readCom = t[kColReadCom];
+    // A time only beside a reading the row keeps: a skipped one (-99) has none.
+    if (r.rb && times.rb) r.rbTime = IsoLocal(*times.rb);
+    if (r.ra && times.ra) r.raTime = IsoLocal(*times.ra);
     return r;
 }
 

@@ -19,11 +19,12 @@ std::optional<double> StoredNumber(std::string_view text);
 // A date and time text of the program ("7/10/2007 7:15:30 PM", "7/10/2007,7:15:30 PM") as ISO 8601
 // local time, "" when it is none.
 std::string IsoLocal(std::string_view text);
+std::string IsoLocal(const DateTime& when);
 
 // The station as the save writes it, read now from the screen and the station: headerLines are its
 // station file's five header lines (the blanks as the file keeps them).
 CruiseStation CruiseStationOfSave(Program& program, const std::vector<std::string>& headerLines, int cast);
-CruiseSampleRow CruiseSampleOfRow(int row, const RowTexts& texts);
+CruiseSampleRow CruiseSampleOfRow(int row, const RowTexts& texts, const ReadTimes& times = {});
 
 // One write of the save: the stations into the cruise database, then its copy into the backup
 // folder. A failed write asks as the save does, OK tries again, Cancel says which database misses

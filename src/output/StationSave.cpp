@@ -158,7 +158,8 @@ void PrepareText(Program& program, SaveText& text, bool printer, bool access) {
             WriteReportHeader(program, ReportTarget::TextFile, text.report);
         }
         text.stationFiles.back().lines.push_back(StationFileSampleLine(row));
-        text.cruise.back().samples.push_back(CruiseSampleOfRow(i, row));
+        text.cruise.back().samples.push_back(
+            CruiseSampleOfRow(i, row, station.readTimes[static_cast<std::size_t>(i)]));
         if (printer) WriteReportRow(program, ReportTarget::Printer, text.report, row);
         WriteReportRow(program, ReportTarget::TextFile, text.report, row);
         WriteReportRow(program, ReportTarget::Html, text.report, row);

@@ -208,6 +208,7 @@ bool LoadStation(Program& program, std::string& path) {
         ~EndOfLoad() { loading = false; }
     } endOfLoad{station.loading};
     station.records.Clear();
+    station.readTimes = {};  // a station file keeps no read times
     station.ownProcNumber.clear();
     station.ownBaseFilePath.clear();
     station.castFiles.clear();

@@ -31,6 +31,26 @@ bool WriteCell(Program& program, int row, int column, std::string_view text) {
     return true;
 }
 
+namespace {
+
+std::optional<DateTime>* ReadTimeOf(Program& program, int row, int column) {
+    if (row < 1 || row >= kTableRows) return nullptr;
+    ReadTimes& times = program.station.readTimes[static_cast<std::size_t>(row)];
+    if (column == kColRb) return &times.rb;
+    if (column == kColRa) return &times.ra;
+    return nullptr;
+}
+
+}  // namespace
+
+void StampReadTime(Program& program, int row, int column) {
+    if (auto* time = ReadTimeOf(program, row, column)) *time = program.host.Now();
+}
+
+void ForgetReadTime(Program& program, int row, int column) {
+    if (auto* time = ReadTimeOf(program, row, column)) time->reset();
+}
+
 std::string RecordLine(const Program& program, int row, int lastField) {
     const StationRecords& records = program.station.records;
     std::string line;
@@ -51,6 +71,7 @@ int LastSavedRow(Program& program) {
 
 void ClearStation(Program& program) {
     program.station.records.Clear();
+    program.station.readTimes = {};
     StationTable& table = program.station.table;
     for (int row = 1; row < kTableRows; ++row)
         for (int column = 0; column < kTableColumns; ++column) table.SetCell(row, column, "");

@@ -27,6 +27,11 @@ void SetUpGrid(Program& program);
 // Out-of-range addresses are refused (false) and change nothing.
 bool WriteCell(Program& program, int row, int column, std::string_view text);
 
+// Notes the program's clock as the read time of the Rb or Ra cell (column) of row; other columns
+// and rows outside the table change nothing. ForgetReadTime makes it unknown.
+void StampReadTime(Program& program, int row, int column);
+void ForgetReadTime(Program& program, int row, int column);
+
 // Record fields 0..lastField of record row row + 4 joined with ",".
 std::string RecordLine(const Program& program, int row, int lastField);
 

@@ -4,6 +4,11 @@
 #include "acquisition/ModeOptions.h"
 #include "acquisition/StripChart.h"
 #include "acquisition/run_fixture.h"
+#include "app/ReplaceReading.h"
+#include "app/RunButtons.h"
+#include "cruisedb/CruiseDatabase.h"
+#include "output/CruiseRecord.h"
+#include "output/RowTexts.h"
 #include "station/StationFiles.h"
 
 namespace tavo {
@@ -220,6 +225,64 @@ TEST_F(SequenceTest, SavesRaLogsTheSampleComputesItAndMovesOn) {
     EXPECT_EQ(FileText("drives/x/chl/chl007.csv"),
               std::string(kReadingLogHeader) + "\r\n2,07,10,138,8,,,0.9000,0.5000,,,,\r\n");
     EXPECT_EQ(FileText("drives/x/backup/chl007.tmp"), "2,07,10,138,8,,,0.9000,0.5000,,,,,**\r\n");
+}
+
+TEST_F(SequenceTest, RbAndRaKeepTheClocksTimeOfTheirSaveIntoTheCruiseDatabase) {
+    program.run.RunBlank = "0.1000";
+    StartSample(0.9);
+    host.now = DateTime{2007, 7, 10, 14, 5, 33};
+    PressAction(program);  // Save Rb
+    PressAction(program);  // Acidify
+    Read(0.5, 10);
+    host.now = DateTime{2007, 7, 10, 14, 7, 2};
+    PressAction(program);  // Save Ra
+    const ReadTimes& times = program.station.readTimes[1];
+    EXPECT_EQ(times.rb, (DateTime{2007, 7, 10, 14, 5, 33}));
+    EXPECT_EQ(times.ra, (DateTime{2007, 7, 10, 14, 7, 2}));
+    EXPECT_FALSE(program.station.readTimes[2].rb);
+
+    CruiseStation station;
+    station.cruise = "0707SL";
+    station.procNumber = "007";
+    for (int row = 1; row <= 2; ++row)
+        station.samples.push_back(
+            CruiseSampleOfRow(row, TrimmedRowTexts(program.station.table, row),
+                              program.station.readTimes[static_cast<std::size_t>(row)]));
+    const auto file = home.path / "0707SL.sqlite";
+    WriteCruiseStations(*OpenCruiseDatabase(file), {station});
+    const auto stored = ReadCruiseStations(file);
+    ASSERT_EQ(stored.size(), 1u);
+    ASSERT_EQ(stored[0].samples.size(), 2u);
+    EXPECT_EQ(stored[0].samples[0].rbTime, "2007-07-10T14:05:33");
+    EXPECT_EQ(stored[0].samples[0].raTime, "2007-07-10T14:07:02");
+    EXPECT_EQ(stored[0].samples[1].rbTime, "");  // not read: NULL
+    EXPECT_EQ(stored[0].samples[1].raTime, "");
+
+    // F5 puts a new Ra in the row at its own time; a new station knows no times.
+    Step() = "Load Next Sample";
+    host.now = DateTime{2007, 7, 10, 14, 9, 0};
+    ReplaceLastRecorded(program, "0.5100");
+    EXPECT_EQ(Cell(1, kColRa), "0.5100");
+    EXPECT_EQ(program.station.readTimes[1].ra, (DateTime{2007, 7, 10, 14, 9, 0}));
+    EXPECT_EQ(program.station.readTimes[1].rb, (DateTime{2007, 7, 10, 14, 5, 33}));
+    ClearStation(program);
+    EXPECT_FALSE(program.station.readTimes[1].rb);
+    EXPECT_FALSE(program.station.readTimes[1].ra);
+}
+
+TEST_F(SequenceTest, ASkippedSampleHasNoReadTimeForItsSkippedReadings) {
+    program.run.RunBlank = "0.1000";
+    StartSample(0.9);
+    host.now = DateTime{2007, 7, 10, 14, 5, 33};
+    PressAction(program);  // Save Rb
+    SkipCurrent(program);
+    EXPECT_EQ(Cell(1, kColRa), "-99.000");
+    EXPECT_EQ(program.station.readTimes[1].rb, (DateTime{2007, 7, 10, 14, 5, 33}));
+    EXPECT_FALSE(program.station.readTimes[1].ra);
+    const CruiseSampleRow row =
+        CruiseSampleOfRow(1, TrimmedRowTexts(program.station.table, 1), program.station.readTimes[1]);
+    EXPECT_EQ(row.rbTime, "2007-07-10T14:05:33");
+    EXPECT_EQ(row.raTime, "");
 }
 
 TEST_F(SequenceTest, TheLastSampleOpensWhatsNextAndKeepsItsRow) {

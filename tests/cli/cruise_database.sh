@@ -80,13 +80,28 @@ same "positions and times from the CTD files" \
                CASE WHEN longitude IS NULL THEN '' ELSE printf('%.6f', longitude) END,
                utc_trip, replace(utc_trip_source, ',', ';'), ifnull(cast_type, '') FROM stations ORDER BY proc_number")"
 
-dump() {  # every column but the row numbers, which depend on the order of the saves
+read_times() {  # the read times of Rb and Ra by sample
+    sqlite3 "$1" "SELECT s.proc_number, r.\"row\", ifnull(r.rb_time, 'NULL'), ifnull(r.ra_time, 'NULL')
+        FROM sample_rows r JOIN stations s ON s.id = r.station_id ORDER BY s.proc_number, r.\"row\""
+}
+# The clock of the run as each Rb and Ra was saved; the last save of 009 kept its times.
+saved_times="007|1|2007-07-10T08:00:01|2007-07-10T08:00:06
+007|2|2007-07-10T08:00:10|2007-07-10T08:00:13
+008|3|2007-07-10T08:00:16|2007-07-10T08:00:19
+009|1|2007-07-10T08:00:23|2007-07-10T08:00:26"
+same "the read times of the saves" "$saved_times" "$(read_times "$db")"
+same "the read times of the backup copy" "$saved_times" "$(read_times "$home/drives/d/backup/0707SL.sqlite")"
+
+dump() {  # every column but the row numbers, which depend on the order of the saves, and the read
+          # times, which the station files do not keep
     sqlite3 "$1" "SELECT cruise, proc_number, \"cast\", line_station, line, station, cast_type, operator,
         fluorometer, run_date, read_time, filtration_time, begin_blank, end_blank, average_blank, low_copro_id,
         low_copro_begin, low_copro_end, high_copro_id, high_copro_begin, high_copro_end, calibration_f,
         calibration_tau, latitude, longitude, utc_trip, utc_trip_source, program_version FROM stations
         ORDER BY proc_number;
-        SELECT s.proc_number, r.* FROM sample_rows r JOIN stations s ON s.id = r.station_id
+        SELECT s.proc_number, r.station_id, r.\"row\", vial, bottle, depth_m, filtered_ml, extract_ml, rb, ra,
+        chla_ug_l, phaeo_ug_l, acid_ratio, qc, filt_com, read_com
+        FROM sample_rows r JOIN stations s ON s.id = r.station_id
         ORDER BY s.proc_number, r.\"row\";"
 }
 incremental=$(dump "$db")
@@ -99,6 +114,10 @@ same "the rebuild's closing line" \
     "Rebuilt $work/rebuilt.sqlite: 3 stations, 4 samples. Skipped 3: chl004 (a base file never run), chl010 (a base file never run), chl011 (does not load: no sample lines)." \
     "$(tail -n 1 "$work/rebuild.out")"
 same "the rebuilt database against the saves' one" "$incremental" "$(dump "$work/rebuilt.sqlite")"
+same "the rebuilt database's read times, unknown" "007|1|NULL|NULL
+007|2|NULL|NULL
+008|3|NULL|NULL
+009|1|NULL|NULL" "$(read_times "$work/rebuilt.sqlite")"
 "$tavo" --cruise-rebuild --home "$home" >"$work/again.out" 2>&1 || fail "the rebuild in place fails"
 same "the database rebuilt in place" "$incremental" "$(dump "$db")"
 "$tavo" --cruise-rebuild --home "$home" >/dev/null 2>&1

@@ -96,6 +96,69 @@ TEST(CruiseDatabase, ASecondSaveReplacesTheStationsRowsAndUnknownsStayNull) {
     EXPECT_EQ(stations[0], again);
 }
 
+TEST(CruiseDatabase, ADatabaseWithoutReadTimesGetsThemUnknownAndTakesNewOnes) {
+    test::TempHome home;
+    const auto file = home.path / "0707SL.sqlite";
+    {
+        sql::Database old(file, sql::Database::Mode::ReadWriteCreate);
+        old.Execute(
+            "CREATE TABLE stations (id INTEGER PRIMARY KEY, cruise TEXT NOT NULL, proc_number TEXT NOT NULL, "
+            "\"cast\" INTEGER NOT NULL DEFAULT 1, line_station TEXT, line TEXT, station TEXT, cast_type "
+            "TEXT, "
+            "operator TEXT, fluorometer TEXT, run_date TEXT, read_time TEXT, filtration_time TEXT, "
+            "begin_blank REAL, end_blank REAL, average_blank REAL, low_copro_id TEXT, low_copro_begin REAL, "
+            "low_copro_end REAL, high_copro_id TEXT, high_copro_begin REAL, high_copro_end REAL, "
+            "calibration_f REAL, calibration_tau REAL, latitude REAL, longitude REAL, utc_trip TEXT, "
+            "utc_trip_source TEXT, program_version TEXT, UNIQUE (cruise, proc_number));"
+            "CREATE TABLE sample_rows (station_id INTEGER NOT NULL REFERENCES stations(id) ON DELETE "
+            "CASCADE, "
+            "\"row\" INTEGER NOT NULL, vial TEXT, bottle TEXT, depth_m REAL, filtered_ml REAL, extract_ml "
+            "REAL, "
+            "rb REAL, ra REAL, chla_ug_l REAL, phaeo_ug_l REAL, acid_ratio REAL, qc TEXT, filt_com TEXT, "
+            "read_com TEXT, PRIMARY KEY (station_id, \"row\"));"
+            "INSERT INTO stations (id, cruise, proc_number) VALUES (1, '0707SL', '006');"
+            "INSERT INTO sample_rows (station_id, \"row\", rb, ra) VALUES (1, 1, 0.9, 0.5);"
+            "PRAGMA user_version = 1");
+    }
+    CruiseStation saved = Station("007", 1, {5});
+    saved.samples[0].rbTime = "2007-07-10T14:05:33";
+    saved.samples[0].raTime = "2007-07-10T14:07:02";
+    Write(file, {saved});
+    const auto stations = ReadCruiseStations(file);
+    ASSERT_EQ(stations.size(), 2u);
+    ASSERT_EQ(stations[0].samples.size(), 1u);
+    EXPECT_EQ(stations[0].samples[0].rb, 0.9);
+    EXPECT_EQ(stations[0].samples[0].rbTime, "");
+    EXPECT_EQ(stations[0].samples[0].raTime, "");
+    EXPECT_EQ(stations[1], saved);
+    EXPECT_EQ(ReadCruiseSamples(file).size(), 2u);
+}
+
+TEST(CruiseDatabase, ASaveWithoutReadTimesKeepsTheSavedTimesOfTheSameReadingsOnly) {
+    test::TempHome home;
+    const auto file = home.path / "0707SL.sqlite";
+    CruiseStation first = Station("007", 1, {5, 20, 40});
+    for (CruiseSampleRow& r : first.samples) {
+        r.rbTime = "2007-07-10T14:0" + std::to_string(r.row) + ":00";
+        r.raTime = "2007-07-10T14:0" + std::to_string(r.row) + ":30";
+    }
+    Write(file, {first});
+    CruiseStation again = Station("007", 1, {5, 20, 40});  // loaded from its file: no times
+    again.samples[1].ra = 0.51;                            // a new Ra, not its old time
+    again.samples[2].vial = "99";                          // another vial in the row
+    Write(file, {again});
+    const auto stations = ReadCruiseStations(file);
+    ASSERT_EQ(stations.size(), 1u);
+    const auto& s = stations[0].samples;
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].rbTime, "2007-07-10T14:01:00");
+    EXPECT_EQ(s[0].raTime, "2007-07-10T14:01:30");
+    EXPECT_EQ(s[1].rbTime, "2007-07-10T14:02:00");
+    EXPECT_EQ(s[1].raTime, "");
+    EXPECT_EQ(s[2].rbTime, "");
+    EXPECT_EQ(s[2].raTime, "");
+}
+
 TEST(CruiseDatabase, TextsWithQuotesAndSemicolonsAreKeptAsValues) {
     test::TempHome home;
     const auto file = home.path / "0707SL.sqlite";
