@@ -52,6 +52,13 @@ std::string SignedCount(long value) {
     return (value < 0 ? "" : " ") + std::to_string(value);
 }
 
+// An empty field would leave no trace between the blanks: the fields after it, the readings too,
+// would come back one column early, and an empty first row would load the station as never run.
+// "0" is what every reader makes of an empty cell.
+std::string Kept(const std::string& cell) {
+    return cell.empty() ? "0" : cell;
+}
+
 }  // namespace
 
 std::vector<std::string> StationFileHeaderLines(Program& program) {
@@ -75,9 +82,9 @@ std::string StationFileSampleLine(const RowTexts& row) {
     };
     const std::array<Field, 9> fields = {{
         {"2", 1},
-        {row[kColSample], kStoredSampleWidth},
-        {row[kColDepth], kStoredDepthWidth},
-        {row[kColFilV], kStoredFilVWidth},
+        {Kept(row[kColSample]), kStoredSampleWidth},
+        {Kept(row[kColDepth]), kStoredDepthWidth},
+        {Kept(row[kColFilV]), kStoredFilVWidth},
         {"8", 3},
         {"1", 4},
         {"'1'", 4},

@@ -25,7 +25,8 @@ inline constexpr int kStoredFilVWidth = 5;
 inline constexpr int kStoredReadingWidth = 8;
 
 // The fixed-width sample line of one row: "2", S#, Dpt, FilV, "8", "1", "'1'", Rb and Ra, each
-// right-justified in its width, a blank before a field that fills its width.
+// right-justified in its width, a blank before a field that fills its width; an empty S#, Dpt or
+// FilV is kept as "0".
 std::string StationFileSampleLine(const RowTexts& row);
 
 // Why a cell's text (trimmed) would not come back from its station-file column as it is: too wide

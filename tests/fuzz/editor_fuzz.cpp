@@ -82,6 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const tavo::EditorSetting& setting : tavo::EditorSettings()) {
         const std::string& text = typed[i++];
         if (!written || text.empty()) continue;
+        // The first bytes of tavo.cfg in the form of a UTF-8 byte order mark are read as one.
+        if (setting.line == 0 && text.starts_with("\xEF\xBB\xBF")) continue;
         if (tavo::ConfigValue(program.configuration, setting.line, setting.width) !=
             tavo::Trim(tavo::BlankControlCharacters(text)))
             Fail("a value not read back whole", text);

@@ -1,7 +1,7 @@
 // Station rows typed into the table, saved and loaded back. The input split at its zero bytes is
 // typed key by key into S#, Dpt, FilV, Rb and Ra of row 1, then row 2, ... (a byte 8 is Backspace).
-// Whatever was typed, the station file holds a line per row, and a row whose S#, Dpt and FilV are
-// filled comes back field by field: S#, Dpt and FilV as typed, Rb and Ra as the file keeps them.
+// Whatever was typed, the station file holds a line per row, and every row comes back field by
+// field: S#, Dpt and FilV as typed (an empty one as 0), Rb and Ra as the file keeps them.
 
 #include <cstddef>
 #include <cstdint>
@@ -83,11 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto cell = [&](const tavo::StationTable& table, int column) {
             return tavo::Trim(table.Cell(row, column));
         };
-        if (cell(typed, tavo::kColSample).empty() || cell(typed, tavo::kColDepth).empty() ||
-            cell(typed, tavo::kColFilV).empty())
-            continue;  // an empty field has no place of its own between the blanks
         for (int column : {tavo::kColSample, tavo::kColDepth, tavo::kColFilV})
-            if (cell(station.table, column) != cell(typed, column))
+            if (cell(station.table, column) != (cell(typed, column).empty() ? "0" : cell(typed, column)))
                 Fail("a field not read back", row, cell(typed, column));
         for (int column : {tavo::kColRb, tavo::kColRa}) {
             const std::string stored = tavo::RestoreDecimalPoint(tavo::StoredReading(cell(typed, column)));

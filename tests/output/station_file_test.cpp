@@ -19,7 +19,9 @@ TEST(StationFileSampleLine, RightJustifiesEveryFieldInItsWidth) {
         {"07", "10", "138", "0.9950", "0.5050", "2  07   10  138  8   1 '1'   09950   05050"},
         // A skipped sample keeps -99 with four zeros, one blank in front.
         {"08", "120.5", "100", "-99.000", "-99.000", "2  08 120.5  100  8   1 '1' -990000 -990000"},
-        {"9", "2", "", "12.3456", "", "2   9    2       8   1 '1'  123456   00000"},
+        // An empty field is kept as the 0 it reads as, so the fields after it keep their places.
+        {"9", "2", "", "12.3456", "", "2   9    2    0  8   1 '1'  123456   00000"},
+        {"", "", "", "", "", "2   0    0    0  8   1 '1'   00000   00000"},
         // A text that fills its field or more is set apart by a blank; nothing is cut.
         {"12345", "1000.5", "1234.5", "0.0001", "1", "2 12345 1000.5 1234.5  8   1 '1'   00001   10000"},
         {"9999", "99999", "999.9", "9999.9999", "-999.9999",
