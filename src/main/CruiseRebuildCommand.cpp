@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/Host.h"
+#include "common/QuietHost.h"
 #include "common/Text.h"
 #include "model/Configuration.h"
 #include "model/Program.h"
@@ -14,38 +14,6 @@ namespace {
 
 constexpr int kBarWidth = 30;
 
-// The rebuild asks nothing and shows no window.
-class QuietHost : public Host {
-public:
-    Answer MessageBox(const std::string&, const std::string&, Buttons buttons, Icon) override {
-        return buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
-    }
-    std::string OpenFileDialog(const std::string&, const std::string&) override { return {}; }
-    bool SelectPrinter() override { return false; }
-    void PrinterFont(const std::string&, int) override {}
-    void PrintLine(const std::string&) override {}
-    void EndDocument() override {}
-    void StartEditor(const std::string&) override {}
-    void Pause(int) override {}
-    void StartLogTimer(int) override {}
-    void StopLogTimer() override {}
-    bool LogTimerRunning() const override { return false; }
-    bool OpenSerial(int, const std::string&, std::string& error) override {
-        error = "no port";
-        return false;
-    }
-    bool SerialIsOpen() const override { return false; }
-    int SerialBytesWaiting() override { return 0; }
-    std::string SerialReadAll() override { return {}; }
-    void CloseSerial() override {}
-    DateTime Now() override { return {}; }
-    void ShowWindow(const std::string&) override {}
-    void HideWindow(const std::string&) override {}
-    void RaiseWindow(const std::string&) override {}
-    void Refresh() override {}
-    void Quit(int) override {}
-};
-
 void Bar(std::ostream& out, int done, int total) {
     const int filled = total > 0 ? done * kBarWidth / total : kBarWidth;
     out << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
@@ -56,7 +24,7 @@ void Bar(std::ostream& out, int done, int total) {
 }  // namespace
 
 int RunCruiseRebuild(const PathMapper& mapper, std::ostream& out) {
-    QuietHost host;
+    QuietHost host;  // the rebuild asks nothing and shows no window
     Program program(host, TextFiles(mapper));
     std::string why;
     const auto lines = program.files.ReadLines(kConfigurationPath, &why);

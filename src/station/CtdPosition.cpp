@@ -67,6 +67,17 @@ std::string Iso(const std::tm& t, bool utc) {
     return text;
 }
 
+std::tm TmOf(const DateTime& time) {
+    std::tm t{};
+    t.tm_year = time.year - 1900;
+    t.tm_mon = time.month - 1;
+    t.tm_mday = time.day;
+    t.tm_hour = time.hour;
+    t.tm_min = time.minute;
+    t.tm_sec = time.second;
+    return t;
+}
+
 }  // namespace
 
 std::optional<double> ParseCoordinate(std::string_view text, Axis axis) {
@@ -88,24 +99,11 @@ std::optional<double> ParseCoordinate(std::string_view text, Axis axis) {
 }
 
 std::string IsoUtc(const DateTime& utc) {
-    std::tm t{};
-    t.tm_year = utc.year - 1900;
-    t.tm_mon = utc.month - 1;
-    t.tm_mday = utc.day;
-    t.tm_hour = utc.hour;
-    t.tm_min = utc.minute;
-    t.tm_sec = utc.second;
-    return Iso(t, true);
+    return Iso(TmOf(utc), true);
 }
 
 std::string LocalToIsoUtc(const DateTime& local) {
-    std::tm t{};
-    t.tm_year = local.year - 1900;
-    t.tm_mon = local.month - 1;
-    t.tm_mday = local.day;
-    t.tm_hour = local.hour;
-    t.tm_min = local.minute;
-    t.tm_sec = local.second;
+    std::tm t = TmOf(local);
     t.tm_isdst = -1;  // the zone's rule for that day
     const std::time_t moment = std::mktime(&t);
     std::tm utc{};

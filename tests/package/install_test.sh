@@ -7,7 +7,7 @@
 set -u
 build=$1
 source=$2
-work=$(mktemp -d)
+source "$(dirname "$0")/checks.sh"
 installed_here=""
 cleanup() {
     if [ -n "$installed_here" ]; then
@@ -17,11 +17,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-status=0
-fail() {
-    echo "FAIL $*"
-    status=1
-}
 scenario() {
     bash "$source/tests/scenarios/run_scenario.sh" "$1" "$source/tests/scenarios/run_autoread.tavo" ||
         fail "$1 did not run the scenario as expected"

@@ -7,13 +7,7 @@ set -u
 source=$1
 build=$2
 type=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() {
-    echo "FAIL $*"
-    status=1
-}
+source "$(dirname "$0")/checks.sh"
 
 home=$work/tavo-demo
 pictures=$work/pictures
