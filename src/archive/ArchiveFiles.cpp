@@ -116,10 +116,24 @@ bool WriteArchiveFilesOfSave(Program& program) {
         while (!program.files.WriteLines(kArchiveSettingsPath, ArchiveSettingsTemplate()))
             if (!AskToRetryWrite(program)) break;
     const ArchiveSettings settings = LoadArchiveSettings(program.files);
+    // All three reach the disk under temporary names before the first is put in place.
+    const TextFiles& files = program.files;
+    std::vector<std::pair<std::string, std::vector<std::string>>> texts;
+    std::vector<std::optional<PendingFile>> pending;
     for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
-        const ArchiveFile file = BuildArchiveFile(kind, samples, cruise, settings);
-        while (!program.files.WriteLines(program.shared.DataPath + file.name, file.lines))
-            if (!AskToRetryWrite(program)) break;
+        ArchiveFile file = BuildArchiveFile(kind, samples, cruise, settings);
+        texts.emplace_back(program.shared.DataPath + file.name, std::move(file.lines));
+        pending.push_back(files.PrepareLines(texts.back().first, texts.back().second));
+        while (!pending.back() && AskToRetryWrite(program))
+            pending.back() = files.PrepareLines(texts.back().first, texts.back().second);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        while (pending[i] && !files.PutInPlace(*pending[i])) {
+            files.Discard(*pending[i]);
+            pending[i].reset();
+            while (!pending[i] && AskToRetryWrite(program))
+                pending[i] = files.PrepareLines(texts[i].first, texts[i].second);
+        }
     }
     return true;
 }

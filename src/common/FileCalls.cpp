@@ -79,6 +79,10 @@ bool FileCalls::Rename(const std::filesystem::path& from, const std::filesystem:
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool FileCalls::Link(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 bool FileCalls::Remove(const std::filesystem::path& file) {
     return ::unlink(file.c_str()) == 0;
 }

@@ -33,6 +33,9 @@ public:
     virtual bool Sync(int descriptor);      // the data and all the file's metadata
     virtual bool Close(int descriptor);
     virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // A second name to for the file from names (through a link of that name to its file); false when
+    // to is taken or the file system has no such names.
+    virtual bool Link(const std::filesystem::path& from, const std::filesystem::path& to);
     virtual bool Remove(const std::filesystem::path& file);
 };
 

@@ -237,39 +237,61 @@ bool TextFiles::CopyFile(std::string_view from, std::string_view to) const {
 // The new bytes go to a temporary file in the same folder, reach the disk and are renamed over
 // the old file, so that a crash at any moment leaves the old file or the new one, never a part.
 bool TextFiles::Replace(fs::path file, const std::string& bytes) const {
+    const std::optional<PendingFile> pending = WriteAside(std::move(file), bytes);
+    if (!pending) return false;
+    if (PutInPlace(*pending)) return true;
+    Discard(*pending);
+    return false;
+}
+
+std::optional<PendingFile> TextFiles::PrepareLines(std::string_view path,
+                                                   const std::vector<std::string>& lines) const {
+    return WriteAside(m_mapper.Map(path), Joined(lines));
+}
+
+std::optional<PendingFile> TextFiles::WriteAside(fs::path file, const std::string& bytes) const {
     std::error_code error;
-    const bool replacing = fs::exists(file, error);
-    if (replacing) {
+    PendingFile pending;
+    pending.replacing = fs::exists(file, error);
+    if (pending.replacing) {
         // A link keeps pointing at the file it names; a read-only file stays unwritten.
         if (fs::is_symlink(file, error)) file = fs::canonical(file, error);
-        if (error || !fs::is_regular_file(file, error) || !m_calls->MayWrite(file)) return false;
+        if (error || !fs::is_regular_file(file, error) || !m_calls->MayWrite(file)) return std::nullopt;
     }
     const fs::path folder = FolderOf(file);
-    if (!replacing) {
+    if (!pending.replacing) {
         const int folderDescriptor = m_calls->OpenFolder(folder);
-        if (folderDescriptor < 0) return false;
+        if (folderDescriptor < 0) return std::nullopt;
         const bool allowed = MayCreateIn(folder, folderDescriptor);
         m_calls->Close(folderDescriptor);
-        if (!allowed) return false;
+        if (!allowed) return std::nullopt;
     }
     SweepTemporaries(folder);
-    fs::path temporary;
-    const int descriptor = CreateTemporary(*m_calls, file, temporary);
-    if (descriptor < 0) return false;
-    const FileStatus status = m_calls->Status(descriptor);
+    const int descriptor = CreateTemporary(*m_calls, file, pending.temporary);
+    if (descriptor < 0) return std::nullopt;
+    pending.device = m_calls->Status(descriptor).device;
     const bool written = WriteAll(*m_calls, descriptor, bytes) && m_calls->Sync(descriptor);
     if (!m_calls->Close(descriptor) || !written) {
-        m_calls->Remove(temporary);
-        return false;
+        m_calls->Remove(pending.temporary);
+        return std::nullopt;
     }
-    if (replacing) fs::permissions(temporary, fs::status(file, error).permissions(), error);
-    if (!m_calls->Rename(temporary, file)) {
-        m_calls->Remove(temporary);
-        return false;
-    }
+    pending.file = std::move(file);
+    return pending;
+}
+
+bool TextFiles::PutInPlace(const PendingFile& pending) const {
+    std::error_code error;
+    if (pending.replacing)
+        fs::permissions(pending.temporary, fs::status(pending.file, error).permissions(), error);
+    if (!m_calls->Rename(pending.temporary, pending.file)) return false;
+    const fs::path folder = FolderOf(pending.file);
     SyncFolderOf(folder);
-    Remember(folder, status.device);
+    Remember(folder, pending.device);
     return true;
+}
+
+void TextFiles::Discard(const PendingFile& pending) const {
+    m_calls->Remove(pending.temporary);
 }
 
 // All the lines or none: a write that fails or stops short (a full disk) is cut back to the length
@@ -341,6 +363,13 @@ bool TextFiles::CreateFolders(std::string_view path) const {
     const fs::path folder = m_mapper.Map(path);
     fs::create_directories(folder, error);
     return fs::is_directory(folder, error);
+}
+
+bool TextFiles::LinkFile(std::string_view from, std::string_view to) const {
+    const fs::path target = m_mapper.Map(to);
+    if (!m_calls->Link(m_mapper.Map(from), target)) return false;
+    SyncFolderOf(FolderOf(target));
+    return true;
 }
 
 bool TextFiles::Rename(std::string_view from, std::string_view to) const {

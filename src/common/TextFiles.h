@@ -11,6 +11,14 @@
 
 namespace tavo {
 
+// New bytes for a file, on the disk under a temporary name beside it and not yet in place.
+struct PendingFile {
+    std::filesystem::path file;  // the file they replace (the file a link names)
+    std::filesystem::path temporary;
+    std::uint64_t device = 0;
+    bool replacing = false;
+};
+
 // Text files of the program: bytes in Windows-1252, lines written with CR LF and read with or
 // without the CR. Every call opens, reads or writes, and closes its file; nothing stays open.
 // A write that returns true has reached the disk; one that returns false has changed nothing:
@@ -49,6 +57,18 @@ public:
     bool Rename(std::string_view from, std::string_view to) const;
     // Replaces to with the bytes of from, as WriteLines replaces a file; from stays.
     bool CopyFile(std::string_view from, std::string_view to) const;
+    // Gives the file at from the second name to, which must be free; false when the file system
+    // cannot (a share without such names, another device behind a link) or to is taken.
+    bool LinkFile(std::string_view from, std::string_view to) const;
+
+    // WriteLines in two halves, so that a save can put all its files on the disk before it puts
+    // the first in place: PrepareLines writes and syncs the bytes under a temporary name (nothing
+    // when it could not, and nothing left behind); PutInPlace renames them over the file (false
+    // leaves the temporary file to Discard).
+    std::optional<PendingFile> PrepareLines(std::string_view path,
+                                            const std::vector<std::string>& lines) const;
+    bool PutInPlace(const PendingFile& pending) const;
+    void Discard(const PendingFile& pending) const;
 
     // From HoldFolderSyncs on, a renamed or created file's folder is synced once, at
     // SyncHeldFolders, instead of after each file: a save of many files syncs each folder once.
@@ -64,6 +84,7 @@ private:
 
     // Replaces file with bytes through a synced temporary file beside it.
     bool Replace(std::filesystem::path file, const std::string& bytes) const;
+    std::optional<PendingFile> WriteAside(std::filesystem::path file, const std::string& bytes) const;
     bool MayCreateIn(const std::filesystem::path& folder, int folderDescriptor) const;
     void SweepTemporaries(const std::filesystem::path& folder) const;
     void Remember(const std::filesystem::path& folder, std::uint64_t device) const;

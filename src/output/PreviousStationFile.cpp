@@ -59,10 +59,16 @@ KeepPlan PlanKeptFiles(const TextFiles& files, const std::string& loadedPath, co
     return plan;
 }
 
+// A second name costs no bytes and no sync: the file's bytes are on the disk already. A share
+// without such names gets a copy.
+bool KeepFile(const TextFiles& files, const KeptFile& file) {
+    if (!file.copy) return files.Rename(file.from, file.to);
+    return files.LinkFile(file.from, file.to) || files.CopyFile(file.from, file.to);
+}
+
 bool KeepFiles(const TextFiles& files, const std::vector<KeptFile>& kept) {
     for (const KeptFile& file : kept)
-        if (!(file.copy ? files.CopyFile(file.from, file.to) : files.Rename(file.from, file.to)))
-            return false;
+        if (!KeepFile(files, file)) return false;
     return true;
 }
 

@@ -18,7 +18,8 @@ std::string SaveStamp(const DateTime& now);
 struct KeptFile {
     std::string from;
     std::string to;
-    bool copy = false;  // copied (the station file about to be replaced), else renamed
+    bool copy =
+        false;  // kept under a second name, or copied (the station file about to be replaced), else renamed
 };
 
 // How the previous station file is kept, and the station file the save writes (loadedPath
@@ -31,6 +32,9 @@ struct KeepPlan {
 };
 KeepPlan PlanKeptFiles(const TextFiles& files, const std::string& loadedPath, const std::string& stamp);
 
+// Sets one file of a plan aside: a copy is a second name for the file, or a copy where the file
+// system has no second names.
+bool KeepFile(const TextFiles& files, const KeptFile& file);
 // Sets the files of the plan aside in order; false at the first that could not be.
 bool KeepFiles(const TextFiles& files, const std::vector<KeptFile>& kept);
 

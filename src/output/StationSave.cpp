@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,16 @@
 namespace tavo {
 namespace {
 
-// One write of the save; true when it reached the disk. A failed one is tried again from the start.
-using SaveWrite = std::function<bool()>;
+// One write of the save. Prepare puts on the disk what can go ahead of the writes before it
+// without changing any file (the new bytes of a replaced file, under a temporary name); Commit
+// does the write itself. Each is true when done; a failed one is tried again from Prepare.
+struct SaveWrite {
+    std::function<bool()> commit;
+    std::function<bool()> prepare = [] { return true; };
+    std::function<void()> discard = [] {};
+    bool builtFromEarlier = false;  // prepared only once the writes before it are done
+    bool onlyWithNext = false;      // pointless without the write after it (a keep without its replacement)
+};
 
 // A station file of the save, written whole: the station's own, or a further cast's (a file that
 // was not there, was empty or held that cast before).
@@ -175,23 +184,88 @@ bool AppendHistory(Program& program) {
     return lines && program.files.AppendLines(ConfigurationHistoryPath(program.station.ProcNumber), *lines);
 }
 
+// A file replaced whole: its new bytes go ahead to a synced temporary file, and the write renames
+// that over the file.
+SaveWrite Replacement(const TextFiles& files, const std::string& path,
+                      const std::vector<std::string>& lines) {
+    auto pending = std::make_shared<std::optional<PendingFile>>();
+    SaveWrite write;
+    write.prepare = [&files, &path, &lines, pending] {
+        *pending = files.PrepareLines(path, lines);
+        return pending->has_value();
+    };
+    write.commit = [&files, pending] { return pending->has_value() && files.PutInPlace(**pending); };
+    write.discard = [&files, pending] {
+        if (*pending) files.Discard(**pending);
+        pending->reset();
+    };
+    return write;
+}
+
 std::vector<SaveWrite> Writes(Program& program, const std::shared_ptr<SaveText>& text, bool access) {
     const TextFiles& files = program.files;
     std::vector<SaveWrite> writes;
     for (const KeptFile& kept : text->keep.files)
-        writes.push_back([&files, kept] { return KeepFiles(files, {kept}); });
+        writes.push_back({.commit = [&files, kept] { return KeepFile(files, kept); }, .onlyWithNext = true});
     for (const StationFileText& file : text->stationFiles)
-        writes.push_back([&files, &file] { return files.WriteLines(file.path, file.lines); });
-    writes.push_back([&files, text] { return files.AppendLines(text->reportPath, text->report.textLines); });
-    writes.push_back([&files, text] { return files.WriteLines(text->htmlPath, text->report.htmlLines); });
-    writes.push_back([&program, text] { return WriteCruiseDatabase(program, text->cruise); });
+        writes.push_back(Replacement(files, file.path, file.lines));
+    writes.push_back(
+        {[&files, text] { return files.AppendLines(text->reportPath, text->report.textLines); }});
+    writes.push_back(Replacement(files, text->htmlPath, text->report.htmlLines));
+    writes.push_back({[&program, text] { return WriteCruiseDatabase(program, text->cruise); }});
     if (access)
-        writes.push_back([&program, text] { return CloseExportFiles(program, text->exports); });
+        writes.push_back({[&program, text] { return CloseExportFiles(program, text->exports); }});
     else
-        writes.push_back([&program] { return WriteBackupStationLine(program); });
-    writes.push_back([&program] { return AppendHistory(program); });
-    writes.push_back([&program] { return WriteArchiveFilesOfSave(program); });
+        writes.push_back({[&program] { return WriteBackupStationLine(program); }});
+    writes.push_back({[&program] { return AppendHistory(program); }});
+    SaveWrite archive{[&program] { return WriteArchiveFilesOfSave(program); }};
+    archive.builtFromEarlier = true;  // from the cruise database as the save left it
+    writes.push_back(archive);
     return writes;
+}
+
+// What is written stays on the disk while the question waits.
+bool AskToTryAgain(Program& program) {
+    program.files.SyncHeldFolders();
+    program.files.HoldFolderSyncs();
+    return Ask(program, std::string(kSaveFailureText), std::string(kSaveFailureTitle), Buttons::OKCancel,
+               Icon::None) == Answer::OK;
+}
+
+// Prepares every write that can go ahead (so the new files reach the disk one after another,
+// before the first is put in place), then does the writes in order. A failed step asks: OK tries
+// it again, Cancel ends the save after the writes before it (a file is kept only when the station
+// file that replaces it is written). The number of writes done.
+std::size_t RunWrites(Program& program, const std::vector<SaveWrite>& writes) {
+    std::vector<bool> prepared(writes.size(), false);
+    const auto prepare = [&](std::size_t i) {
+        while (!writes[i].prepare())
+            if (!AskToTryAgain(program)) return false;
+        prepared[i] = true;
+        return true;
+    };
+    std::size_t done = 0;
+    std::size_t end = writes.size();
+    while (done < end) {
+        for (std::size_t i = done; i < end && (i == done || !writes[i].builtFromEarlier); ++i)
+            if (!prepared[i] && !prepare(i)) {
+                end = i;
+                while (end > done && writes[end - 1].onlyWithNext) --end;
+            }
+        while (done < end && prepared[done]) {
+            if (writes[done].commit()) {
+                prepared[done] = false;
+                ++done;
+                continue;
+            }
+            writes[done].discard();
+            prepared[done] = false;
+            if (!AskToTryAgain(program) || !prepare(done)) end = done;
+        }
+    }
+    for (std::size_t i = done; i < writes.size(); ++i)
+        if (prepared[i]) writes[i].discard();
+    return done;
 }
 
 }  // namespace
@@ -207,20 +281,9 @@ SaveResult SaveStation(Program& program) {
     PrepareText(program, *text, printer, access);
     const std::vector<SaveWrite> writes = Writes(program, text, access);
     const std::size_t stationWrites = text->keep.files.size() + text->stationFiles.size();
-    // Each folder of the save is synced once, at its end; each file's bytes at its own write.
+    // Each folder of the save is synced once, at its end; each file's bytes before its new name.
     program.files.HoldFolderSyncs();
-    std::size_t next = 0;
-    while (next < writes.size()) {
-        if (writes[next]()) {
-            ++next;
-            continue;
-        }
-        program.files.SyncHeldFolders();  // what is written stays on the disk while the question waits
-        program.files.HoldFolderSyncs();
-        if (Ask(program, std::string(kSaveFailureText), std::string(kSaveFailureTitle), Buttons::OKCancel,
-                Icon::None) != Answer::OK)
-            break;
-    }
+    const std::size_t next = RunWrites(program, writes);
     program.files.SyncHeldFolders();
     result.stationFileWritten = next >= stationWrites;
     result.complete = next == writes.size();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -45,6 +46,9 @@ public:
         return !Fails() && FileCalls::Rename(from, to);
     }
     bool Remove(const fs::path& file) override { return !Fails() && FileCalls::Remove(file); }
+    bool Link(const fs::path& from, const fs::path& to) override {
+        return !Fails() && FileCalls::Link(from, to);
+    }
     bool Passes() { return !Fails(); }  // one of the cruise database's calls
 
 private:
@@ -218,6 +222,92 @@ TEST(StationSaveFaults, CancelledOrKilledAnywhereTheStationFileIsTheOldOrTheNewO
             EXPECT_TRUE(copy.empty() || copy == cruise) << story;
         }
     }
+}
+
+// The calls of a save that put something on the disk or give it a name, in order: "Sync NAME" for
+// a file (a temporary one by the name it is for), "SyncData NAME", "SyncFolder NAME", "Rename NAME"
+// and "Link NAME" by the name given.
+class NotedCalls : public CountedCalls {
+public:
+    std::vector<std::string> noted;
+
+    int CreateNew(const fs::path& file) override {
+        return Named(CountedCalls::CreateNew(file), ForName(file));
+    }
+    int OpenForAppend(const fs::path& file) override {
+        return Named(CountedCalls::OpenForAppend(file), file.filename().string());
+    }
+    int OpenFolder(const fs::path& folder) override {
+        return Named(CountedCalls::OpenFolder(folder), "folder " + folder.filename().string());
+    }
+    bool Sync(int descriptor) override {
+        noted.push_back((m_names[descriptor].starts_with("folder ")
+                             ? "SyncFolder " + m_names[descriptor].substr(7)
+                             : "Sync " + m_names[descriptor]));
+        return CountedCalls::Sync(descriptor);
+    }
+    bool SyncData(int descriptor) override {
+        noted.push_back("SyncData " + m_names[descriptor]);
+        return CountedCalls::SyncData(descriptor);
+    }
+    bool Rename(const fs::path& from, const fs::path& to) override {
+        noted.push_back("Rename " + to.filename().string());
+        return CountedCalls::Rename(from, to);
+    }
+    bool Link(const fs::path& from, const fs::path& to) override {
+        noted.push_back("Link " + to.filename().string());
+        return CountedCalls::Link(from, to);
+    }
+
+private:
+    // ".chl005.AbC123.tavo-new" is for chl005.
+    static std::string ForName(const fs::path& file) {
+        const std::string name = file.filename().string();
+        if (!name.starts_with(".") || !name.ends_with(".tavo-new")) return name;
+        const std::string inner = name.substr(1, name.size() - 1 - std::string(".tavo-new").size());
+        return inner.substr(0, inner.rfind('.'));
+    }
+    int Named(int descriptor, const std::string& name) {
+        if (descriptor >= 0) m_names[descriptor] = name;
+        return descriptor;
+    }
+    std::map<int, std::string> m_names;
+};
+
+std::size_t Position(const std::vector<std::string>& noted, const std::string& call) {
+    return static_cast<std::size_t>(std::find(noted.begin(), noted.end(), call) - noted.begin());
+}
+
+TEST(StationSaveSyncs, TheNewFilesReachTheDiskBeforeTheFirstIsRenamedAndEachFileAndFolderIsSyncedOnce) {
+    auto calls = std::make_shared<NotedCalls>();
+    Station station(calls);
+    ASSERT_TRUE(SaveStation(station.program).complete);
+    const std::vector<std::string>& noted = calls->noted;
+    std::string all;
+    for (const std::string& call : noted) all += "\n  " + call;
+
+    // The station file and the HTML report are written and synced before any file of the save is
+    // renamed or linked; the file before is kept under a second name, without a copy.
+    const std::size_t firstName =
+        std::min({Position(noted, "Link chl005710200771530PM"), Position(noted, "Rename chl005"),
+                  Position(noted, "Rename chl005.htm")});
+    EXPECT_LT(Position(noted, "Sync chl005"), firstName) << all;
+    EXPECT_LT(Position(noted, "Sync chl005.htm"), firstName) << all;
+    EXPECT_LT(Position(noted, "Link chl005710200771530PM"), Position(noted, "Rename chl005")) << all;
+    EXPECT_EQ(Position(noted, "Sync chl005710200771530PM"), noted.size()) << all;
+    EXPECT_EQ(station.home.Read("drives/x/chl/chl005710200771530PM"), kOld);
+    // The archive files too, among themselves.
+    EXPECT_LT(Position(noted, "Sync 0707SLsection.htm"), Position(noted, "Rename 0707SL_pigments.sb")) << all;
+
+    // Once each: the files of the save (the cruise database syncs its own) and the two folders.
+    std::map<std::string, int> syncs;
+    for (const std::string& call : noted)
+        if (call.starts_with("Sync")) ++syncs[call.substr(call.find(' ') + 1)];
+    for (const auto& [name, count] : syncs) EXPECT_EQ(count, 1) << name << all;
+    EXPECT_EQ(std::count_if(noted.begin(), noted.end(),
+                            [](const std::string& call) { return call.starts_with("SyncFolder"); }),
+              2)
+        << all;
 }
 
 }  // namespace
