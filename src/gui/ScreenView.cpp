@@ -24,6 +24,7 @@
 #include "gui/ChartCanvas.h"
 #include "gui/GuiHost.h"
 #include "gui/KeyNames.h"
+#include "gui/PanelCacheStyle.h"
 #include "gui/QtText.h"
 #include "gui/StationGrid.h"
 #include "model/Events.h"
@@ -168,6 +169,7 @@ void ScreenView::CreateWidget(ControlView& view, const Control& control, QWidget
                 view.widget = edit;
             } else {
                 view.widget = new QLineEdit(body);
+                view.widget->setStyle(PanelCacheStyle::Shared());
             }
             view.label = NewLabel(body);
             break;
@@ -196,6 +198,7 @@ void ScreenView::CreateWidget(ControlView& view, const Control& control, QWidget
         }
         case ControlKind::Frame:
             view.widget = new QGroupBox(body);
+            view.widget->setStyle(PanelCacheStyle::Shared());
             break;
         case ControlKind::TabPage: {
             view.widget = new QWidget(view.tabs);
