@@ -14,6 +14,7 @@ public:
 
 protected:
     void Arrange(QWidget* body) override;
+    const char* FirstShown() const override { return "txtReading"; }
 
 private:
     QWidget* FluorometerPanel();

@@ -14,10 +14,16 @@ void QtDrawingSurface::Show(QWidget* widget) {
     m_widget = widget;
 }
 
+const QImage& QtDrawingSurface::Image() const {
+    DrawPending();
+    return m_image;
+}
+
 bool QtDrawingSurface::Resize(const QSize& size) {
     const QSize wanted = size.expandedTo(QSize(1, 1));
     if (wanted == m_image.size() && !m_picture.isNull()) return false;
-    EndPainter();
+    m_pending.clear();
+    m_clearPending = false;
     m_image = QImage(wanted, QImage::Format_RGB32);
     m_image.fill(m_background);
     m_picture = QImage();  // the kept frame belongs to the old size; the chart draws it again
@@ -26,7 +32,8 @@ bool QtDrawingSurface::Resize(const QSize& size) {
 }
 
 void QtDrawingSurface::SetBackground(const Rgb& colour) {
-    EndPainter();
+    m_pending.clear();
+    m_clearPending = false;
     m_background = ToQColor(colour);
     m_image.fill(m_background);
     Changed();
@@ -47,40 +54,45 @@ QPointF QtDrawingSurface::ToPixels(double x, double y) const {
 }
 
 void QtDrawingSurface::Clear() {
-    EndPainter();
-    if (m_picture.isNull())
-        m_image.fill(m_background);
-    else if (m_picture.size() == m_image.size() && m_picture.format() == m_image.format())
-        // Into the pixels there: a redraw allocates no new image.
-        std::memcpy(m_image.bits(), m_picture.constBits(), static_cast<std::size_t>(m_image.sizeInBytes()));
-    else
-        m_image = m_picture.copy();
+    // What was drawn since is covered by the kept picture anyway.
+    m_pending.clear();
+    m_clearPending = true;
     ++m_clears;
 }
 
-QPainter& QtDrawingSurface::LinePainter(const QColor& colour) {
-    if (!m_painter) m_painter = std::make_unique<QPainter>(&m_image);
-    const QPen& pen = m_painter->pen();
-    if (pen.color() != colour || pen.width() != m_lineWidth || pen.capStyle() != Qt::FlatCap)
-        m_painter->setPen(QPen(colour, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
-    return *m_painter;
-}
-
-void QtDrawingSurface::EndPainter() {
-    m_painter.reset();
+void QtDrawingSurface::DrawPending() const {
+    if (m_clearPending) {
+        m_clearPending = false;
+        if (m_picture.isNull())
+            m_image.fill(m_background);
+        else if (m_picture.size() == m_image.size() && m_picture.format() == m_image.format())
+            // Into the pixels there: a redraw allocates no new image.
+            std::memcpy(m_image.bits(), m_picture.constBits(),
+                        static_cast<std::size_t>(m_image.sizeInBytes()));
+        else
+            m_image = m_picture.copy();
+    }
+    if (m_pending.empty()) return;
+    QPainter painter(&m_image);
+    for (const PendingLine& line : m_pending) {
+        const QPen& pen = painter.pen();
+        if (pen.color() != line.colour || pen.width() != line.width || pen.capStyle() != Qt::FlatCap)
+            painter.setPen(QPen(line.colour, line.width, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(line.from, line.to);
+    }
+    m_pending.clear();
 }
 
 void QtDrawingSurface::Line(double x1, double y1, double x2, double y2, const Rgb& colour) {
-    LinePainter(ToQColor(colour)).drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+    m_pending.push_back({ToPixels(x1, y1), ToPixels(x2, y2), ToQColor(colour), m_lineWidth});
 }
 
 void QtDrawingSurface::EndRedraw() {
-    EndPainter();
     Changed();
 }
 
 void QtDrawingSurface::Rectangle(double x1, double y1, double x2, double y2, const Rgb& colour) {
-    EndPainter();
+    DrawPending();
     QPainter painter(&m_image);
     painter.setPen(QPen(ToQColor(colour), m_lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
@@ -106,7 +118,7 @@ double QtDrawingSurface::TextHeight(const std::string&) {
 }
 
 void QtDrawingSurface::Print(double x, double y, const std::string& text) {
-    EndPainter();
+    DrawPending();
     QPainter painter(&m_image);
     painter.setFont(Font());
     painter.setPen(Qt::black);
@@ -116,12 +128,16 @@ void QtDrawingSurface::Print(double x, double y, const std::string& text) {
 }
 
 void QtDrawingSurface::KeepAsBackground() {
-    EndPainter();
+    DrawPending();
     m_picture = m_image.copy();
 }
 
 void QtDrawingSurface::Changed() {
-    if (m_widget) m_widget->update();
+    // The widget asks for its paint once the event that drew is done, so the boxes the same
+    // reading changed reach the screen first.
+    if (!m_widget) return;
+    QMetaObject::invokeMethod(
+        m_widget, [widget = m_widget] { widget->update(); }, Qt::QueuedConnection);
 }
 
 }  // namespace tavo

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 #include "model/StripChartData.h"
 
@@ -13,15 +14,16 @@ namespace tavo {
 
 // The strip chart's picture box: draws in user coordinates into an image that the canvas
 // widget shows. Owned by the host, so the chart never points at a window that was rebuilt.
-// The lines of one redraw share one painter (starting a painter costs more than a bar); the
-// widget is asked to show the picture when the redraw ends.
+// The lines of one redraw share one painter (starting a painter costs more than a bar). A redraw
+// is drawn when the picture is next looked at (the widget's paint, after the boxes the reading
+// changed are on the screen); the widget is asked to show it when the redraw ends.
 class QtDrawingSurface : public DrawingSurface {
 public:
     // The widget that shows the picture; its size is the picture's size.
     void Show(QWidget* widget);  // nullptr: no widget shows it
     // A new size drops the picture: returns true when the chart must draw its frame again.
     bool Resize(const QSize& size);
-    const QImage& Image() const { return m_image; }
+    const QImage& Image() const;
     // How often the picture was cleared: a chart that redraws here always clears first.
     long Clears() const { return m_clears; }
 
@@ -40,16 +42,24 @@ public:
     void EndRedraw() override;
 
 private:
+    struct PendingLine {
+        QPointF from;
+        QPointF to;
+        QColor colour;
+        int width;
+    };
+
     QPointF ToPixels(double x, double y) const;
     QFont Font() const;
-    QPainter& LinePainter(const QColor& colour);
-    void EndPainter();
+    // Draws the redraw asked for so far into the image.
+    void DrawPending() const;
     void Changed();
 
     QPointer<QWidget> m_widget;
-    QImage m_image{1, 1, QImage::Format_RGB32};
+    mutable QImage m_image{1, 1, QImage::Format_RGB32};
     QImage m_picture;
-    std::unique_ptr<QPainter> m_painter;  // the lines' painter while a redraw draws
+    mutable std::vector<PendingLine> m_pending;  // the lines of a redraw not drawn yet
+    mutable bool m_clearPending = false;         // the redraw starts from the kept picture
     QColor m_background = Qt::white;
     double m_left = 0;
     double m_top = 0;

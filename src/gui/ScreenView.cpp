@@ -442,6 +442,7 @@ void ScreenView::Sync(bool onlyChanged) {
         SetRole(this, QPalette::Window, ToQColor(m_screen.background));
         setAutoFillBackground(true);
     }
+    if (onlyChanged) ShowFirst();
     // The widgets were built from the controls in their order, one each.
     const bool defaultMoved = m_screen.defaultButton != m_shownDefaultButton;
     m_shownDefaultButton = m_screen.defaultButton;
@@ -454,6 +455,16 @@ void ScreenView::Sync(bool onlyChanged) {
     }
     RefreshFocus();
     m_refreshing = false;
+}
+
+void ScreenView::ShowFirst() {
+    const char* name = FirstShown();
+    ControlView* view = name ? Find(name) : nullptr;
+    const Control* control = name ? m_screen.Find(name) : nullptr;
+    if (!view || !control || view->fresh || *control == view->shown || !view->widget) return;
+    RefreshView(*view, *control);
+    // Painted now: the window's other changes are painted after it, in the next round.
+    if (view->widget->isVisible()) view->widget->repaint();
 }
 
 void ScreenView::Settle() {

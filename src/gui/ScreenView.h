@@ -71,6 +71,9 @@ protected:
     // Places the widgets into body; the generic form handles every control not yet placed.
     virtual void Arrange(QWidget* body);
     virtual LayoutStyle Style() const { return {}; }
+    // The control the analyst watches: after a change of the models it goes to the screen at
+    // once, painted ahead of the rest of the window (nullptr: none).
+    virtual const char* FirstShown() const { return nullptr; }
 
     ControlView* Find(std::string_view name, int index = -1);
     // The control's widget, with its label in front when it has one, marked as placed.
@@ -98,6 +101,7 @@ private:
     void RefreshView(ControlView& view, const Control& control);
     void RefreshCommon(ControlView& view, const Control& control);
     void RefreshFocus();
+    void ShowFirst();
     std::uint64_t Shape() const;
     // Runs an event of this screen on its control, looked up again by name and index.
     void Forward(const ControlView& view, void (*event)(Program&, Screen&, Control&));

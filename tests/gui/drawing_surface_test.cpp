@@ -96,7 +96,7 @@ TEST(StripChartPicture, OnePainterPerRedrawDrawsWhatAPainterPerBarDrew) {
                 const float bar =
                     chart.Values()[static_cast<std::size_t>((chart.NextSlot() + slot) % StripChart::kSlots)];
                 reference.Line(x, 0, x, bar, colour);
-                reference.EndRedraw();  // its own painter for every bar
+                reference.Image();  // drawn at once, with a painter of its own
                 x += 1.0 / 100;
             }
             ASSERT_EQ(drawn.Image(), reference.Image())
