@@ -177,11 +177,48 @@ void PrepareText(Program& program, SaveText& text, bool printer, bool access) {
     EndHtmlReport(text.report);
 }
 
-// The configuration as it is on disk, before this station is recorded in it.
-bool AppendHistory(Program& program) {
-    if (!program.files.FileExists(kConfigurationPath)) return true;
-    const auto lines = program.files.ReadLines(kConfigurationPath);
-    return lines && program.files.AppendLines(ConfigurationHistoryPath(program.station.ProcNumber), *lines);
+// Lines added to a file. A file that is not there yet is created whole through a temporary file,
+// which goes ahead with the others; one that is there (or has appeared since) gets them appended.
+// lines gives the lines at the write's start (none: nothing to add), nothing when they cannot be had.
+SaveWrite Addition(const TextFiles& files, std::string path,
+                   std::function<std::optional<std::vector<std::string>>()> lines) {
+    struct State {
+        std::vector<std::string> lines;
+        std::optional<PendingFile> pending;
+    };
+    auto state = std::make_shared<State>();
+    SaveWrite write;
+    write.prepare = [&files, path, lines, state] {
+        auto given = lines();
+        if (!given) return false;
+        state->lines = std::move(*given);
+        if (state->lines.empty() || files.FileExists(path)) return true;
+        state->pending = files.PrepareLines(path, state->lines);
+        return state->pending.has_value();
+    };
+    write.commit = [&files, path, state] {
+        if (state->lines.empty()) return true;
+        if (state->pending && !files.FileExists(path)) return files.PutInPlace(*state->pending);
+        if (state->pending) files.Discard(*state->pending);
+        state->pending.reset();
+        return files.AppendLines(path, state->lines);
+    };
+    write.discard = [&files, state] {
+        if (state->pending) files.Discard(*state->pending);
+        state->pending.reset();
+    };
+    return write;
+}
+
+// The configuration as it is on disk, before this station is recorded in it, goes to its history;
+// without a configuration file there is nothing to add.
+SaveWrite HistoryAddition(Program& program) {
+    const TextFiles& files = program.files;
+    return Addition(files, ConfigurationHistoryPath(program.station.ProcNumber),
+                    [&files]() -> std::optional<std::vector<std::string>> {
+                        if (!files.FileExists(kConfigurationPath)) return std::vector<std::string>();
+                        return files.ReadLines(kConfigurationPath);
+                    });
 }
 
 // A file replaced whole: its new bytes go ahead to a synced temporary file, and the write renames
@@ -210,14 +247,14 @@ std::vector<SaveWrite> Writes(Program& program, const std::shared_ptr<SaveText>&
     for (const StationFileText& file : text->stationFiles)
         writes.push_back(Replacement(files, file.path, file.lines));
     writes.push_back(
-        {[&files, text] { return files.AppendLines(text->reportPath, text->report.textLines); }});
+        Addition(files, text->reportPath, [text] { return std::optional(text->report.textLines); }));
     writes.push_back(Replacement(files, text->htmlPath, text->report.htmlLines));
     writes.push_back({[&program, text] { return WriteCruiseDatabase(program, text->cruise); }});
     if (access)
         writes.push_back({[&program, text] { return CloseExportFiles(program, text->exports); }});
     else
         writes.push_back({[&program] { return WriteBackupStationLine(program); }});
-    writes.push_back({[&program] { return AppendHistory(program); }});
+    writes.push_back(HistoryAddition(program));
     SaveWrite archive{[&program] { return WriteArchiveFilesOfSave(program); }};
     archive.builtFromEarlier = true;  // from the cruise database as the save left it
     writes.push_back(archive);

@@ -286,13 +286,17 @@ TEST(StationSaveSyncs, TheNewFilesReachTheDiskBeforeTheFirstIsRenamedAndEachFile
     std::string all;
     for (const std::string& call : noted) all += "\n  " + call;
 
-    // The station file and the HTML report are written and synced before any file of the save is
-    // renamed or linked; the file before is kept under a second name, without a copy.
+    // The station file, the HTML report, the report text file and the configuration's history copy
+    // (both new here) are written and synced before any file of the save is renamed or linked; the file
+    // before is kept under a second name, without a copy.
     const std::size_t firstName =
         std::min({Position(noted, "Link chl005710200771530PM"), Position(noted, "Rename chl005"),
                   Position(noted, "Rename chl005.htm")});
     EXPECT_LT(Position(noted, "Sync chl005"), firstName) << all;
     EXPECT_LT(Position(noted, "Sync chl005.htm"), firstName) << all;
+    // A file the save adds lines to and has to create comes whole, and goes ahead with them.
+    EXPECT_LT(Position(noted, "Sync chl005.prn"), firstName) << all;
+    EXPECT_LT(Position(noted, "Sync tavo.005"), firstName) << all;
     EXPECT_LT(Position(noted, "Link chl005710200771530PM"), Position(noted, "Rename chl005")) << all;
     EXPECT_EQ(Position(noted, "Sync chl005710200771530PM"), noted.size()) << all;
     EXPECT_EQ(station.home.Read("drives/x/chl/chl005710200771530PM"), kOld);
