@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <system_error>
 
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
@@ -127,16 +125,26 @@ void CatchUpLogLines(Program& program, long long openedMs) {
 
 namespace {
 
-// Appends the line to the log at path, asking to retry a failed write. The path is looked up on
+// Appends the lines to the log at path, asking to retry a failed write. The path is looked up on
 // the disk (names compared without regard to case, folder by folder) when the station's files
 // were named, again after a failed write, and when the file found is no longer there (renamed).
+// The file stays open from one line to the next while its name still leads to it.
 bool AppendToLog(Program& program, ResolvedFile& resolved, const std::string& path,
                  const std::vector<std::string>& lines, std::string_view header) {
+    using Kept = TextFiles::Kept;
+    const TextFiles& files = program.files;
     while (true) {
-        std::error_code error;
-        if (resolved.file.empty() || resolved.path != path || !std::filesystem::exists(resolved.file, error))
-            resolved = {path, program.files.NativeFile(path)};
-        if (program.files.AppendLinesTo(resolved.file, lines, header)) return true;
+        Kept done = Kept::Missing;
+        if (!resolved.file.empty() && resolved.path == path)
+            done = files.AppendLinesKept(resolved.file, lines);
+        if (done == Kept::Missing) {
+            resolved = {path, files.NativeFile(path)};
+            done = files.AppendLinesKept(resolved.file, lines);
+        }
+        // Gone with its folder's contents: the log starts again with its header.
+        if (done == Kept::Missing)
+            done = files.AppendLinesTo(resolved.file, lines, header) ? Kept::Written : Kept::Failed;
+        if (done == Kept::Written) return true;
         resolved = {};
         if (!AskToRetryWrite(program)) return false;
     }

@@ -18,6 +18,12 @@ int OpenRetrying(const std::filesystem::path& path, int flags) {
     return descriptor;
 }
 
+FileStatus StatusFrom(const struct stat& status) {
+    return {static_cast<std::int64_t>(status.st_size), static_cast<std::uint64_t>(status.st_dev),
+            static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint32_t>(status.st_mode),
+            static_cast<std::uint64_t>(status.st_uid) << 32 | static_cast<std::uint64_t>(status.st_gid)};
+}
+
 }  // namespace
 
 int FileCalls::OpenForAppend(const std::filesystem::path& file) {
@@ -47,7 +53,13 @@ std::int64_t FileCalls::Write(int descriptor, const char* data, std::size_t size
 FileStatus FileCalls::Status(int descriptor) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return {};
-    return {static_cast<std::int64_t>(status.st_size), static_cast<std::uint64_t>(status.st_dev)};
+    return StatusFrom(status);
+}
+
+FileStatus FileCalls::StatusOf(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return {};
+    return StatusFrom(status);
 }
 
 bool FileCalls::MayWrite(const std::filesystem::path& file) {

@@ -13,6 +13,9 @@ namespace tavo {
 struct FileStatus {
     std::int64_t size = -1;  // -1 when the status could not be read
     std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t mode = 0;   // the type and permission bits
+    std::uint64_t owner = 0;  // user and group
 };
 
 class FileCalls {
@@ -27,6 +30,7 @@ public:
     // The bytes written, 0 to size; -1 on an error.
     virtual std::int64_t Write(int descriptor, const char* data, std::size_t size);
     virtual FileStatus Status(int descriptor);
+    virtual FileStatus StatusOf(const std::filesystem::path& file);  // through links, as open goes
     virtual bool MayWrite(const std::filesystem::path& file);
     virtual bool Truncate(int descriptor, std::int64_t size);
     virtual bool SyncData(int descriptor);  // the data and what is needed to read it back

@@ -29,7 +29,36 @@ struct TextFiles::KnownFolders {
     std::set<fs::path> swept;  // folders cleared of old temporary files
 };
 
+// The logs kept open between appends, each with what its name led to when it was opened.
+struct TextFiles::KeptFiles {
+    struct File {
+        std::filesystem::path file;
+        int descriptor = -1;
+        FileStatus opened;
+        std::uint64_t lastUse = 0;
+    };
+    // A station's reading log and its backup copy, and those of the station before while a save
+    // still appends to them; the one used longest ago is closed to make room.
+    static constexpr std::size_t kMostKept = 4;
+
+    std::mutex lock;
+    std::shared_ptr<FileCalls> calls;
+    std::vector<File> files;
+    std::uint64_t uses = 0;
+
+    ~KeptFiles() {
+        for (const File& kept : files) calls->Close(kept.descriptor);
+    }
+};
+
 namespace {
+
+// The name still leads to the file that was opened, with the mode and owner it had then: an
+// open would find the same file and let this program write it.
+bool SameFile(const FileStatus& now, const FileStatus& opened) {
+    return now.size >= 0 && now.device == opened.device && now.inode == opened.inode &&
+           now.mode == opened.mode && now.owner == opened.owner;
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string bytes;
@@ -156,6 +185,12 @@ void TextFiles::SyncFolderOf(const fs::path& folder) const {
 
 std::shared_ptr<TextFiles::KnownFolders> TextFiles::MakeKnownFolders() {
     return std::make_shared<KnownFolders>();
+}
+
+std::shared_ptr<TextFiles::KeptFiles> TextFiles::MakeKeptFiles(std::shared_ptr<FileCalls> calls) {
+    auto kept = std::make_shared<KeptFiles>();
+    kept->calls = std::move(calls);
+    return kept;
 }
 
 void TextFiles::Remember(const fs::path& folder, std::uint64_t device) const {
@@ -331,6 +366,53 @@ bool TextFiles::AppendLinesTo(const fs::path& file, const std::vector<std::strin
     }
     if (whole) Remember(FolderOf(file), before.device);
     return whole;
+}
+
+TextFiles::Kept TextFiles::AppendLinesKept(const fs::path& file,
+                                           const std::vector<std::string>& lines) const {
+    const std::lock_guard<std::mutex> hold(m_kept->lock);
+    FileCalls& calls = *m_kept->calls;
+    std::vector<KeptFiles::File>& files = m_kept->files;
+    auto kept = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.file == file; });
+    FileStatus before;
+    if (kept != files.end()) {
+        before = calls.StatusOf(file);
+        if (!SameFile(before, kept->opened)) {
+            calls.Close(kept->descriptor);
+            files.erase(kept);
+            kept = files.end();
+        }
+    }
+    if (kept == files.end()) {
+        const int descriptor = calls.OpenForAppend(file);
+        if (descriptor < 0) {
+            std::error_code error;
+            return fs::exists(file, error) ? Kept::Failed : Kept::Missing;  // there, but not for writing
+        }
+        before = calls.Status(descriptor);
+        if (before.size < 0) {
+            calls.Close(descriptor);
+            return Kept::Failed;
+        }
+        if (files.size() >= KeptFiles::kMostKept) {
+            const auto oldest =
+                std::min_element(files.begin(), files.end(),
+                                 [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+            calls.Close(oldest->descriptor);
+            files.erase(oldest);
+        }
+        files.push_back({file, descriptor, before, 0});
+        kept = files.end() - 1;
+        Remember(FolderOf(file), before.device);
+    }
+    kept->lastUse = ++m_kept->uses;
+    if (WriteAll(calls, kept->descriptor, Joined(lines)) && calls.SyncData(kept->descriptor))
+        return Kept::Written;
+    // As a failed AppendLinesTo: cut back to the length it had, and opened anew for the next line.
+    if (calls.Truncate(kept->descriptor, before.size)) calls.SyncData(kept->descriptor);
+    calls.Close(kept->descriptor);
+    files.erase(kept);
+    return Kept::Failed;
 }
 
 bool TextFiles::FileExists(std::string_view path) const {

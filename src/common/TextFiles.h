@@ -20,7 +20,8 @@ struct PendingFile {
 };
 
 // Text files of the program: bytes in Windows-1252, lines written with CR LF and read with or
-// without the CR. Every call opens, reads or writes, and closes its file; nothing stays open.
+// without the CR. Every call opens, reads or writes, and closes its file; only the logs appended
+// to at every tick (AppendLinesKept) stay open between their appends.
 // A write that returns true has reached the disk; one that returns false has changed nothing:
 // WriteLines replaces its file atomically, AppendLines adds all its lines or none of them.
 // Appending creates a missing file, but never in a folder that has vanished or been swapped for
@@ -48,6 +49,13 @@ public:
     bool AppendLinesTo(const std::filesystem::path& file, const std::vector<std::string>& lines,
                        std::string_view header = {}) const;
     std::filesystem::path NativeFile(std::string_view path) const { return m_mapper.Map(path); }
+
+    // The same for a log appended to again and again: the file stays open from one append to the
+    // next for as long as its name leads to it as it was (not removed, renamed, replaced, nor given
+    // another mode or owner); else, and after a failed write, it is opened again as at first.
+    // Missing: no file has that name (nothing was written); never creates one.
+    enum class Kept { Written, Failed, Missing };
+    Kept AppendLinesKept(const std::filesystem::path& file, const std::vector<std::string>& lines) const;
 
     bool FileExists(std::string_view path) const;
     bool FolderExists(std::string_view path) const;
@@ -81,6 +89,7 @@ public:
 
 private:
     struct KnownFolders;
+    struct KeptFiles;
 
     // Replaces file with bytes through a synced temporary file beside it.
     bool Replace(std::filesystem::path file, const std::string& bytes) const;
@@ -95,7 +104,11 @@ private:
     // Shared by the copies, so that every writer of the program sees the same folders.
     std::shared_ptr<KnownFolders> m_folders = MakeKnownFolders();
 
+    // Likewise shared: the logs kept open.
+    std::shared_ptr<KeptFiles> m_kept = MakeKeptFiles(m_calls);
+
     static std::shared_ptr<KnownFolders> MakeKnownFolders();
+    static std::shared_ptr<KeptFiles> MakeKeptFiles(std::shared_ptr<FileCalls> calls);
 };
 
 }  // namespace tavo

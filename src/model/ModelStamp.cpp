@@ -150,7 +150,8 @@ void AddRun(Stamp& s, const RunState& run) {
     s.Add(run.EndBlankValue);
     s.Add(run.ChartColour);
     s.Add(static_cast<long long>(run.LabOrCalRun | run.RaAboveRbAllowed << 1 | run.paused << 2));
-    s.Add(run.LogStamp);
+    // Not the log line's time: no pass acts on it, and every tick of the log timer would be
+    // followed by a pass that finds nothing to do.
     s.Add(static_cast<long long>(run.logIntervalMs));
     s.Add(run.pausedInstruction);
     s.Add(static_cast<long long>(run.selectedModeOption));

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -29,7 +30,12 @@ public:
     std::uint64_t folderDevice = 0;  // 0: the real one
     fs::path plantLinkTo;            // a link to it appears under the next new file's name first
     std::vector<std::string> calls;
+    int appendOpens = 0;
 
+    int OpenForAppend(const fs::path& file) override {
+        ++appendOpens;
+        return FileCalls::OpenForAppend(file);
+    }
     int CreateNew(const fs::path& file) override {
         if (!plantLinkTo.empty()) {
             fs::create_symlink(plantLinkTo, file);
@@ -146,6 +152,75 @@ TEST_F(TextFilesFaultsTest, FailedAppendLeavesTheFileAsItWasAndTheRetryWritesThe
         calls->fault = Fault::None;
         EXPECT_TRUE(files.AppendLine("Q:\\chl\\chl007.csv", "007,1,Save Rb,1.86002"));
         EXPECT_EQ(Bytes(folder / "chl007.csv"), "header\r\n007,1,Save Rb,1.86002\r\n");
+    }
+}
+
+// A log appended to at every tick stays open while its name leads to the file as it was: an
+// append is a write and a sync. Whatever happened to the name meanwhile, the line goes where an
+// append that opened the file anew would put it, or nowhere when the name leads nowhere.
+TEST_F(TextFilesFaultsTest, AKeptLogTakesTheNextLineWhereAFreshOpenWouldPutIt) {
+    using Kept = TextFiles::Kept;
+    const fs::path log = folder / "chl007.csv";
+    const fs::path moved = folder / "chl007.old";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Kept result;
+        const char* logAfter;  // nullptr: no file of the name
+        int opens;
+    } cases[] = {
+        {"nothing", [] {}, Kept::Written, "header\r\n1\r\n2\r\n", 0},
+        {"removed", [&] { fs::remove(log); }, Kept::Missing, nullptr, 1},
+        {"renamed", [&] { fs::rename(log, moved); }, Kept::Missing, nullptr, 1},
+        {"replaced by another file",
+         [&] {
+             Put(folder / "new", "other\r\n");
+             fs::rename(log, moved);
+             fs::rename(folder / "new", log);
+         },
+         Kept::Written, "other\r\n2\r\n", 1},
+        {"given another mode", [&] { fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write); },
+         Kept::Written, "header\r\n1\r\n2\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(moved);
+        Put(log, "header\r\n");
+        fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        ASSERT_EQ(files.AppendLinesKept(log, {"1"}), Kept::Written);
+        calls->calls.clear();
+        calls->appendOpens = 0;
+        c.change();
+        EXPECT_EQ(files.AppendLinesKept(log, {"2"}), c.result);
+        EXPECT_EQ(calls->appendOpens, c.opens);
+        if (c.logAfter)
+            EXPECT_EQ(Bytes(log), c.logAfter);
+        else
+            EXPECT_FALSE(fs::exists(log));
+        if (fs::exists(moved)) EXPECT_EQ(Bytes(moved), "header\r\n1\r\n") << "the old file takes no more";
+        if (c.opens == 0) EXPECT_EQ(calls->calls, (std::vector<std::string>{"Write", "SyncData"}));
+    }
+}
+
+// A kept log whose write fails is left as it was and opened anew for the retry, which writes the
+// line once.
+TEST_F(TextFilesFaultsTest, AFailedAppendToAKeptLogLeavesItAsItWasAndOpensItAgain) {
+    using Kept = TextFiles::Kept;
+    const fs::path log = folder / "chl007.csv";
+    for (const FaultCase& fault : kAppendFaults) {
+        if (fault.fault == Fault::Close) continue;  // a kept log is not closed after its lines
+        SCOPED_TRACE(fault.name);
+        Put(log, "header\r\n");
+        ASSERT_EQ(files.AppendLinesKept(log, {"1"}), Kept::Written);
+        calls->fault = fault.fault;
+        calls->roomLeft = 3;
+        EXPECT_EQ(files.AppendLinesKept(log, {"007,1,Save Rb,1.86002", "second"}), Kept::Failed);
+        EXPECT_EQ(Bytes(log), "header\r\n1\r\n");
+        calls->fault = Fault::None;
+        calls->appendOpens = 0;
+        EXPECT_EQ(files.AppendLinesKept(log, {"007,1,Save Rb,1.86002"}), Kept::Written);
+        EXPECT_EQ(calls->appendOpens, 1);
+        EXPECT_EQ(Bytes(log), "header\r\n1\r\n007,1,Save Rb,1.86002\r\n");
     }
 }
 

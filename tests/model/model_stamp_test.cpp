@@ -58,7 +58,6 @@ TEST_F(ModelStampTest, EveryChangeTheWindowsOrAPassCouldActOnChangesIt) {
         {"the mode", false, [](Program& p) { p.run.RunMode = "SAMPLE"; }},
         {"waiting for Ra", false, [](Program& p) { p.run.AwaitingRa = true; }},
         {"paused", false, [](Program& p) { p.run.paused = true; }},
-        {"the log stamp", false, [](Program& p) { p.run.LogStamp = "7/10/2007 8:00:01 AM"; }},
         {"a chart bar", true,
          [](Program& p) {
              p.chart.values[5] = 0.25f;  // as the chart adds a bar
@@ -81,6 +80,15 @@ TEST_F(ModelStampTest, EveryChangeTheWindowsOrAPassCouldActOnChangesIt) {
         EXPECT_NE(after.whole, before.whole) << c.what;
         EXPECT_EQ(after.shown != before.shown, c.shown) << c.what;
     }
+}
+
+// A tick of the log timer sets the time of its line and nothing else: neither the windows nor a
+// pass have anything to do after it.
+TEST_F(ModelStampTest, TheLogLinesTimeChangesNeither) {
+    const ModelStamp before = StampOf(m_program);
+    m_program.run.LogStamp = "7/10/2007,8:00:01 AM";
+    m_program.run.lastLogMs += 1000;
+    EXPECT_EQ(StampOf(m_program), before);
 }
 
 TEST_F(ModelStampTest, WritingWhatIsThereAlreadyKeepsIt) {
