@@ -1,4 +1,4 @@
-// Saving a measured station of 100 samples: the kept copy, the station file flushed to disk, the
+// Saving a measured station of 100 samples: the file before kept, the station file flushed to disk, the
 // report text file, the HTML report, the printed lines, both database exports, the cruise database
 // with its backup copy and the history copy of tavo.cfg. Every iteration starts from the station's
 // base file alone. The cruise database's write alone is measured too.

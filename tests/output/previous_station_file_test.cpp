@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "support/FakeHost.h"
 
 namespace tavo {
@@ -95,6 +98,38 @@ TEST(KeepFiles, CopiesTheStationFileAndRenamesTheCreatedCopy) {
     EXPECT_EQ(home.Read("drives/x/chl/chl005BaseS"), "created\r\n");
     EXPECT_EQ(home.Read("drives/x/chl/chl005S"), "measured\r\n");
     EXPECT_EQ(home.Read("drives/x/chl/chl005"), "measured\r\n");  // still there until it is replaced
+}
+
+// The file before is kept under a second name, not copied; the station file replaced afterwards
+// leaves it as it was, also when the station file is a link to a file elsewhere (the kept name is
+// the file's, not a second link that would follow the new one), and on a share without second
+// names it is copied.
+TEST(KeepFiles, TheKeptFileHoldsTheBytesBeforeOnceTheStationFileIsReplaced) {
+    struct NoLinks : FileCalls {
+        bool Link(const std::filesystem::path&, const std::filesystem::path&) override { return false; }
+    };
+    for (const bool linked : {false, true})
+        for (const bool withLinks : {true, false}) {
+            const std::string story =
+                std::string(linked ? "a link to the station file" : "the station file") +
+                (withLinks ? "" : ", no second names");
+            test::TempHome home;
+            home.Write(linked ? "drives/x/runs/chl005" : "drives/x/chl/chl005", "measured\r\n");
+            std::filesystem::create_directories(home.path / "drives/x/chl");
+            if (linked)
+                std::filesystem::create_symlink(home.path / "drives/x/runs/chl005",
+                                                home.path / "drives/x/chl/chl005");
+            const TextFiles plain = home.Files();
+            const TextFiles files =
+                withLinks ? plain : TextFiles(plain.Mapper(), std::make_shared<NoLinks>());
+            const KeepPlan plan = PlanKeptFiles(files, "X:\\chl\\chl005", "S");
+            ASSERT_TRUE(KeepFiles(files, plan.files)) << story;
+            ASSERT_TRUE(files.WriteLines("X:\\chl\\chl005", {"saved"})) << story;
+            EXPECT_EQ(home.Read("drives/x/chl/chl005Base"), "measured\r\n") << story;
+            EXPECT_FALSE(std::filesystem::is_symlink(home.path / "drives/x/chl/chl005Base")) << story;
+            EXPECT_EQ(home.Read("drives/x/chl/chl005"), "saved\r\n") << story;
+            EXPECT_EQ(std::filesystem::is_symlink(home.path / "drives/x/chl/chl005"), linked) << story;
+        }
 }
 
 }  // namespace
