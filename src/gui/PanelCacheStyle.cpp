@@ -4,29 +4,19 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 
+#include <algorithm>
+
 namespace tavo {
 namespace {
 
-// What the panel's picture depends on besides the element: the size, the state, the frame's
-// widths, the colours and the screen's pixel ratio.
-QString KeyOf(const char* element, const QStyleOption& option, const QPainter& painter, int extra) {
-    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option);
-    return QString::asprintf("tavo-%s-%dx%d-%u-%d-%d-%d-%d-%lld-%g-%d", element, option.rect.width(),
-                             option.rect.height(), static_cast<unsigned>(option.state),
-                             static_cast<int>(option.direction), frame ? frame->lineWidth : -1,
-                             frame ? frame->midLineWidth : -1, frame ? static_cast<int>(frame->features) : -1,
-                             static_cast<long long>(option.palette.cacheKey()),
-                             painter.device()->devicePixelRatio(), extra);
-}
-
-constexpr qsizetype kGroupPartsKept = 512;
+// Enough for every box of every window at a few states; a screen of other sizes starts afresh.
+constexpr qint64 kPictureBytesKept = 16 << 20;
+constexpr std::size_t kPartsKept = 256;
 
 }  // namespace
 
@@ -40,6 +30,33 @@ PanelCacheStyle* PanelCacheStyle::Shared() {
         shared->setParent(qApp);
     }
     return shared;
+}
+
+const QPixmap& PanelCacheStyle::PictureOf(const PictureKey& key, const QStyleOption& option,
+                                          const QPainter& painter, const QWidget* widget) const {
+    const auto kept = std::find_if(m_pictures.begin(), m_pictures.end(),
+                                   [&key](const Picture& picture) { return picture.key == key; });
+    if (kept != m_pictures.end()) return kept->pixmap;
+    QPixmap pixmap(option.rect.size() * key.ratio);
+    pixmap.setDevicePixelRatio(key.ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter into(&pixmap);
+    into.setRenderHints(painter.renderHints());
+    into.setFont(painter.font());
+    into.setPen(painter.pen());
+    into.setBrush(painter.brush());
+    into.setLayoutDirection(painter.layoutDirection());
+    into.translate(-option.rect.topLeft());
+    QProxyStyle::drawPrimitive(key.element, &option, &into, widget);
+    into.end();
+    const qint64 bytes = static_cast<qint64>(pixmap.width()) * pixmap.height() * 4;
+    if (m_pictureBytes + bytes > kPictureBytesKept) {
+        m_pictures.clear();
+        m_pictureBytes = 0;
+    }
+    m_pictureBytes += bytes;
+    m_pictures.push_back({key, pixmap});
+    return m_pictures.back().pixmap;
 }
 
 void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -56,30 +73,22 @@ void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         painter && painter->device() && painter->worldTransform().isIdentity() && painter->opacity() == 1.0;
     if (!option || !plain || !(lineEdit || groupFrame) || option->rect.isEmpty())
         return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    PictureKey key{element,
+                   option->rect.size(),
+                   static_cast<unsigned>(option->state),
+                   static_cast<int>(option->direction),
+                   frame ? frame->lineWidth : -1,
+                   frame ? frame->midLineWidth : -1,
+                   frame ? static_cast<int>(frame->features) : -1,
+                   option->palette.cacheKey(),
+                   painter->device()->devicePixelRatio(),
+                   0};
     // The group box's frame leaves room for its title or check box by the font's height.
-    int extra = 0;
     if (groupFrame)
-        extra = (option->fontMetrics.height() << 2) | (group->isCheckable() ? 2 : 0) |
-                (group->title().isEmpty() ? 1 : 0);
-    const QString key = KeyOf(lineEdit ? "panel" : "group", *option, *painter, extra);
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        const qreal ratio = painter->device()->devicePixelRatio();
-        picture = QPixmap(option->rect.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter into(&picture);
-        into.setRenderHints(painter->renderHints());
-        into.setFont(painter->font());
-        into.setPen(painter->pen());
-        into.setBrush(painter->brush());
-        into.setLayoutDirection(painter->layoutDirection());
-        into.translate(-option->rect.topLeft());
-        QProxyStyle::drawPrimitive(element, option, &into, widget);
-        into.end();
-        QPixmapCache::insert(key, picture);
-    }
-    painter->drawPixmap(option->rect.topLeft(), picture);
+        key.titleRoom = (option->fontMetrics.height() << 2) | (group->isCheckable() ? 2 : 0) |
+                        (group->title().isEmpty() ? 1 : 0);
+    painter->drawPixmap(option->rect.topLeft(), PictureOf(key, *option, *painter, widget));
 }
 
 QRect PanelCacheStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
@@ -87,19 +96,23 @@ QRect PanelCacheStyle::subControlRect(ComplexControl control, const QStyleOption
     const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
     if (control != CC_GroupBox || !group || !qobject_cast<const QGroupBox*>(widget))
         return QProxyStyle::subControlRect(control, option, part, widget);
-    const QRect& r = group->rect;
-    const QString key =
-        QString::asprintf("%d-%d,%d,%dx%d-%u-%u-%d-%d-%d-%d-%d-", static_cast<int>(part), r.x(), r.y(),
-                          r.width(), r.height(), static_cast<unsigned>(group->subControls),
-                          static_cast<unsigned>(group->state), static_cast<int>(group->features),
-                          static_cast<int>(group->textAlignment), group->lineWidth, group->midLineWidth,
-                          static_cast<int>(group->direction)) +
-        widget->font().key() + QLatin1Char('-') + group->text;
-    const auto kept = m_groupParts.constFind(key);
-    if (kept != m_groupParts.constEnd()) return *kept;
-    if (m_groupParts.size() >= kGroupPartsKept) m_groupParts.clear();
+    const PartKey key{part,
+                      group->rect,
+                      static_cast<unsigned>(group->subControls),
+                      static_cast<unsigned>(group->state),
+                      static_cast<int>(group->features),
+                      static_cast<int>(group->textAlignment),
+                      group->lineWidth,
+                      group->midLineWidth,
+                      static_cast<int>(group->direction),
+                      widget->font(),
+                      group->text};
+    const auto kept =
+        std::find_if(m_parts.begin(), m_parts.end(), [&key](const Part& known) { return known.key == key; });
+    if (kept != m_parts.end()) return kept->rect;
+    if (m_parts.size() >= kPartsKept) m_parts.clear();
     const QRect place = QProxyStyle::subControlRect(control, option, part, widget);
-    m_groupParts.insert(key, place);
+    m_parts.push_back({key, place});
     return place;
 }
 

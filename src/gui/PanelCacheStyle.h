@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QHash>
+#include <QFont>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QRect>
 #include <QString>
+
+#include <vector>
 
 namespace tavo {
 
@@ -24,9 +27,51 @@ public:
                          const QWidget* widget = nullptr) const override;
 
 private:
-    explicit PanelCacheStyle(QStyle* base);
+    // What a picture depends on besides the element: the size, the state, the frame's widths,
+    // the colours, the screen's pixel ratio and, for a group box, the room left for its title.
+    struct PictureKey {
+        PrimitiveElement element;
+        QSize size;
+        unsigned state;
+        int direction;
+        int lineWidth;
+        int midLineWidth;
+        int features;
+        qint64 palette;
+        qreal ratio;
+        int titleRoom;
+        bool operator==(const PictureKey&) const = default;
+    };
+    struct Picture {
+        PictureKey key;
+        QPixmap pixmap;
+    };
+    struct PartKey {
+        SubControl part;
+        QRect rect;
+        unsigned subControls;
+        unsigned state;
+        int features;
+        int alignment;
+        int lineWidth;
+        int midLineWidth;
+        int direction;
+        QFont font;
+        QString text;
+        bool operator==(const PartKey&) const = default;
+    };
+    struct Part {
+        PartKey key;
+        QRect rect;
+    };
 
-    mutable QHash<QString, QRect> m_groupParts;
+    explicit PanelCacheStyle(QStyle* base);
+    const QPixmap& PictureOf(const PictureKey& key, const QStyleOption& option, const QPainter& painter,
+                             const QWidget* widget) const;
+
+    mutable std::vector<Picture> m_pictures;
+    mutable qint64 m_pictureBytes = 0;
+    mutable std::vector<Part> m_parts;
 };
 
 }  // namespace tavo

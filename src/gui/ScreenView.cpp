@@ -22,6 +22,7 @@
 
 #include "common/Text.h"
 #include "gui/ChartCanvas.h"
+#include "gui/FrameBox.h"
 #include "gui/GuiHost.h"
 #include "gui/KeyNames.h"
 #include "gui/PanelCacheStyle.h"
@@ -197,7 +198,7 @@ void ScreenView::CreateWidget(ControlView& view, const Control& control, QWidget
             break;
         }
         case ControlKind::Frame:
-            view.widget = new QGroupBox(body);
+            view.widget = new FrameBox(body);
             view.widget->setStyle(PanelCacheStyle::Shared());
             break;
         case ControlKind::TabPage: {
