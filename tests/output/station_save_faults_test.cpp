@@ -186,6 +186,9 @@ TEST(StationSaveFaults, AFailedWriteTriedAgainLeavesExactlyTheFilesOfASaveWithou
             want.erase(kCruiseExport);
         }
         EXPECT_EQ(Differences(want, files), "") << "call " << k << ": nothing twice, nothing missing";
+        for (const auto& entry : fs::recursive_directory_iterator(station.home.path))
+            EXPECT_FALSE(entry.path().string().ends_with(".tavo-new"))
+                << "call " << k << ": left " << entry.path();
         station.calls->failAt = 0;
         EXPECT_EQ(station.Stations().first, cruise) << "call " << k << ": the database";
         EXPECT_EQ(station.Stations().second, cruise) << "call " << k << ": its copy";
@@ -215,6 +218,11 @@ TEST(StationSaveFaults, CancelledOrKilledAnywhereTheStationFileIsTheOldOrTheNewO
             if (fs::exists(kept))
                 EXPECT_EQ(station.home.Read(fs::relative(kept, station.home.path)), kOld) << story;
             if (now == newFile) EXPECT_TRUE(fs::exists(kept)) << story << ": replaced only once kept";
+            // Cancelled, the new bytes of the files not put in place are removed.
+            if (!killed)
+                for (const auto& entry : fs::recursive_directory_iterator(station.home.path))
+                    EXPECT_FALSE(entry.path().string().ends_with(".tavo-new"))
+                        << story << ": left " << entry.path();
             // The database and its copy: no station yet (there was none before) or the whole new one.
             counted->failAt = 0;
             const auto [db, copy] = station.Stations();
