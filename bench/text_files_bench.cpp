@@ -1,6 +1,6 @@
 // The cost of the durable writes on local disk: one reading-log line appended and synced, and one
 // station file (105 lines) replaced through a synced temporary file. For comparison, the same
-// append without the sync, as the writers did before.
+// append without the sync, as the writers did before, and the append to a log kept open.
 
 #include <benchmark/benchmark.h>
 #include <QTemporaryDir>
@@ -29,6 +29,19 @@ void BM_DurableAppendOfALogLine(benchmark::State& state) {
         if (!files.AppendLine("c:\\tavo\\chl007.csv", kTimerLine)) state.SkipWithError("append failed");
 }
 BENCHMARK(BM_DurableAppendOfALogLine)->UseRealTime();
+
+// The same for a reading log kept open between its lines, as the log timer appends them: the
+// name looked at, the line written and synced.
+void BM_KeptAppendOfALogLine(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const TextFiles files = FilesIn(folder);
+    const std::filesystem::path file = files.NativeFile("c:\\tavo\\chl007.csv");
+    if (!files.AppendLine("c:\\tavo\\chl007.csv", kTimerLine)) state.SkipWithError("append failed");
+    for (auto _ : state)
+        if (files.AppendLinesKept(file, {kTimerLine}) != TextFiles::Kept::Written)
+            state.SkipWithError("append failed");
+}
+BENCHMARK(BM_KeptAppendOfALogLine)->UseRealTime();
 
 void BM_PlainAppendOfALogLine(benchmark::State& state) {
     const QTemporaryDir folder;
