@@ -30,6 +30,8 @@ std::vector<std::string> BaseFile(int samples) {
     return lines;
 }
 
+}  // namespace
+
 void WriteHome(Program& program, const StationSetup& setup) {
     program.configuration.lines = ConfigurationTemplate();
     Configuration& cfg = program.configuration;
@@ -43,8 +45,6 @@ void WriteHome(Program& program, const StationSetup& setup) {
     program.files.WriteLines(std::string(kStationDataPath) + "chl" + kStationProcNumber,
                              BaseFile(setup.samples));
 }
-
-}  // namespace
 
 PathMapper HomeMapper(const std::filesystem::path& home) {
     return PathMapper(home, home / "drives");

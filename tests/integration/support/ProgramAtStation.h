@@ -20,6 +20,9 @@ struct StationSetup {
     int samples = 1;
 };
 
+// Writes tavo.cfg and the base file of station 002 into the home of setup.
+void WriteHome(Program& program, const StationSetup& setup);
+
 // From the start of the program to the acquisition screen, as an analyst goes: the main menu
 // loads the home's tavo.cfg, "Run Samples", the login with TQA. False and error when the step is
 // not "&Start" then.
