@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3
-    libxkbcommon-dev libxcb1-dev xvfb xauth socat fonts-dejavu-core
+    libxkbcommon-dev libxcb1-dev libfontconfig-dev xvfb xauth socat fonts-dejavu-core
     chromium poppler-utils fonts-liberation
     dpkg-dev desktop-file-utils lintian help2man
     clang libclang-rt-14-dev e2fsprogs util-linux

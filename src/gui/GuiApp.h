@@ -16,7 +16,14 @@ struct WindowOptions {
     std::function<void(Program&)> started;
 };
 
+// What the caller does beside the start: once the application exists, and once the main menu is
+// built (before the application goes).
+struct StartSteps {
+    std::function<void()> applicationReady;
+    std::function<void()> windowsBuilt;
+};
+
 // Runs the program in real windows until it ends; returns its exit code.
-int RunWindows(int& argc, char** argv, const WindowOptions& options);
+int RunWindows(int& argc, char** argv, const WindowOptions& options, const StartSteps& steps = {});
 
 }  // namespace tavo

@@ -12,6 +12,7 @@
 #include "main/ArchiveExport.h"
 #include "main/CruiseRebuildCommand.h"
 #include "main/Demo.h"
+#include "main/StartWarmUp.h"
 
 namespace {
 
@@ -130,9 +131,10 @@ int main(int argc, char** argv) {
     if (options.cruiseRebuild) return tavo::RunCruiseRebuild(mapper, std::cout);
     if (options.headless) return tavo::RunScriptFile(options.script, mapper, std::cout);
 
+    tavo::StartWarmUp warmUp;
     tavo::ProvideRuntimeFolder(home / "runtime");
     tavo::WindowOptions windows{mapper, options.serial};
     if (windows.serialDevice.empty())
         if (const char* env = std::getenv("TAVO_SERIAL")) windows.serialDevice = env;
-    return tavo::RunWindows(argc, argv, windows);
+    return tavo::RunWindows(argc, argv, windows, warmUp.Steps());
 }
