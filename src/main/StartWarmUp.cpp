@@ -6,12 +6,26 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include <system_error>
+
 namespace tavo {
+namespace {
+
+// Without a second thread the main one does the same work itself when it comes to it.
+std::thread Beside(void (*work)()) {
+    try {
+        return std::thread(work);
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+}  // namespace
 
 StartWarmUp::StartWarmUp() {
 #ifdef TAVO_HAVE_FONTCONFIG
     // Qt's font database calls FcInit() itself and takes the configuration loaded here.
-    m_thread = std::thread([] { FcInit(); });
+    m_thread = Beside([] { FcInit(); });
 #endif
 }
 
@@ -20,7 +34,7 @@ StartSteps StartWarmUp::Steps() {
     steps.applicationReady = [this] {
         Join();
         // The plugins are looked up in the application's library paths: only once it exists.
-        m_thread = std::thread([] { QImageReader::supportedImageFormats(); });
+        m_thread = Beside([] { QImageReader::supportedImageFormats(); });
     };
     steps.windowsBuilt = [this] { Join(); };
     return steps;
