@@ -16,7 +16,8 @@ namespace tavo {
 // widget shows. Owned by the host, so the chart never points at a window that was rebuilt.
 // The lines of one redraw share one painter (starting a painter costs more than a bar). A redraw
 // is drawn when the picture is next looked at (the widget's paint, after the boxes the reading
-// changed are on the screen); the widget is asked to show it when the redraw ends.
+// changed are on the screen); the widget is asked to show it when the redraw ends. A redraw
+// brings back, and the widget shows again, only the pixels the bars cover now or covered before.
 class QtDrawingSurface : public DrawingSurface {
 public:
     // The widget that shows the picture; its size is the picture's size.
@@ -53,13 +54,19 @@ private:
     QFont Font() const;
     // Draws the redraw asked for so far into the image.
     void DrawPending() const;
-    void Changed();
+    // The pixels a line of the current width may cover.
+    QRect Covered(const QPointF& from, const QPointF& to) const;
+    void Changed(const QRect& pixels);
+    void ChangedAll() { Changed(m_image.rect()); }
 
     QPointer<QWidget> m_widget;
     mutable QImage m_image{1, 1, QImage::Format_RGB32};
     QImage m_picture;
     mutable std::vector<PendingLine> m_pending;  // the lines of a redraw not drawn yet
     mutable bool m_clearPending = false;         // the redraw starts from the kept picture
+    QRect m_drawn;            // where the image, with the lines not drawn yet, may differ from the picture
+    mutable QRect m_restore;  // what the cleared redraw brings back from the picture
+    QRect m_toShow;           // the pixels the redraw under way changes
     QColor m_background = Qt::white;
     double m_left = 0;
     double m_top = 0;

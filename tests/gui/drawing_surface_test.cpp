@@ -105,5 +105,28 @@ TEST(StripChartPicture, OnePainterPerRedrawDrawsWhatAPainterPerBarDrew) {
     }
 }
 
+// A redraw brings back from the kept frame only what the bars before covered: after every
+// reading the picture is the one a chart drawn afresh with the same bars has.
+TEST(StripChartPicture, ARedrawLeavesThePictureOfAChartDrawnAfresh) {
+    const QSize size(430, 150);
+    QtDrawingSurface drawn;
+    drawn.Resize(size);
+    StripChartData data;
+    Rgb colour{0, 255, 0};
+    StripChart chart(data, colour);
+    chart.SetPictureBox(&drawn);
+    for (int i = 0; i < 120; ++i) {
+        const float value = i % 13 == 0 ? 1.5f : i % 9 == 0 ? -0.4f : i % 5 == 0 ? 0.0f : 0.02f * (i % 50);
+        if (i == 60) colour = Rgb{255, 0, 0};
+        chart.AddPoint(value);
+        if (i % 3 == 0) continue;  // two redraws before the picture is looked at
+        QtDrawingSurface fresh;
+        fresh.Resize(size);
+        StripChartData same = data;
+        StripChart(same, colour).SetPictureBox(&fresh);
+        ASSERT_EQ(drawn.Image(), fresh.Image()) << "after reading " << i;
+    }
+}
+
 }  // namespace
 }  // namespace tavo

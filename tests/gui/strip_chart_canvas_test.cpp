@@ -1,6 +1,7 @@
 // The strip chart on the real acquisition screen: bars land at the right end of the unit frame
 // in the step colour, and a repaint of the picture box draws them in the colour of the moment.
 
+#include <QBackingStore>
 #include <QImage>
 #include <QTest>
 
@@ -73,6 +74,27 @@ TEST_F(StripChartCanvas, EachReadingIsDrawnOnceAndAPaintOnlyShowsIt) {
         EXPECT_EQ(surface.Clears() - before, 1) << "reading " << i << ": drawn once, painted as drawn";
     }
     EXPECT_FALSE(ColumnsAt(0.4, QColor(0, 255, 0)).empty());
+}
+
+// The window shows again only where the bars stand now or stood before: what it shows after each
+// reading is the chart's picture, with bars growing, shrinking, off the scale and below it, and
+// the last tall bar leaving a chart of small ones.
+TEST_F(StripChartCanvas, TheWindowShowsThePictureAfterEveryReading) {
+    State().run.ChartColour = kGreen;
+    QtDrawingSurface& surface = m_session->Host().ChartSurface();
+    const float values[] = {0.2f, 0.9f, 0.05f, 1.5f, -0.3f, 0.0f, 0.6f, 0.6f, 0.01f, 1.0f};
+    const int last = 20 + StripChart::kSlots + 2;  // the tall bars have all left
+    for (int i = 0; i <= last; ++i) {
+        ChartOf(State()).AddPoint(i < 20 ? values[i % 10] : 0.05f);
+        if (i == 10) State().run.ChartColour = kRed;
+        QTest::qWait(1);
+        if (i >= 20 && i < last - 4) continue;
+        const auto* shown = dynamic_cast<const QImage*>(m_canvas->window()->backingStore()->paintDevice());
+        ASSERT_NE(shown, nullptr);
+        const QRect place(m_canvas->mapTo(m_canvas->window(), QPoint(0, 0)), m_canvas->size());
+        ASSERT_EQ(shown->copy(place).convertToFormat(QImage::Format_RGB32), surface.Image())
+            << "reading " << i;
+    }
 }
 
 TEST_F(StripChartCanvas, AFrameDrawnAgainForANewSizeStaysThin) {
