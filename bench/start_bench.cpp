@@ -11,7 +11,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -33,8 +32,7 @@
 #include "support/FluoroSimProcess.h"
 #include "support/ProgramAtStation.h"
 #include "support/QuietHost.h"
-
-extern char** environ;
+#include "support/Spawn.h"
 
 namespace tavo::bench {
 namespace {
@@ -51,27 +49,9 @@ double MsSince(Clock::time_point from) {
 class Child {
 public:
     Child(const std::vector<std::string>& args, const fs::path& output) {
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("TAVO_", 0) != 0) env.push_back(text);
-        }
+        std::vector<std::string> env = testing::EnvironmentWithout({"QT_QPA_PLATFORM=", "TAVO_"});
         env.push_back("QT_QPA_PLATFORM=xcb");
-        std::vector<std::string> argsCopy = args;
-        std::vector<char*> argv;
-        std::vector<char*> envp;
-        for (auto& a : argsCopy) argv.push_back(a.data());
-        for (auto& e : env) envp.push_back(e.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawn(&m_pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&files);
+        m_pid = testing::SpawnWithOutput(args, std::move(env), output, false);
     }
     ~Child() { End(); }
     Child(const Child&) = delete;

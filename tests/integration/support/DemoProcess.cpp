@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "Spawn.h"
 
 namespace tavo::testing {
 namespace {
@@ -25,38 +24,12 @@ constexpr int kEndPatienceMs = 10000;
 DemoProcess::DemoProcess(const std::string& program, const std::filesystem::path& home,
                          const std::filesystem::path& output, int readingIntervalMs,
                          const std::string& autoplay, const std::vector<std::string>& extraEnvironment) {
-    std::vector<std::string> env;
     // Started as from a bare X session: no runtime folder of the desktop.
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("TAVO_", 0) != 0 &&
-            text.rfind("XDG_RUNTIME_DIR=", 0) != 0)
-            env.push_back(text);
-    }
+    std::vector<std::string> env = EnvironmentWithout({"QT_QPA_PLATFORM=", "TAVO_", "XDG_RUNTIME_DIR="});
     env.insert(env.end(), {"QT_QPA_PLATFORM=offscreen", "TAVO_DEMO_AUTOPLAY=" + autoplay,
                            "TAVO_DEMO_INTERVAL=" + std::to_string(readingIntervalMs)});
     env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
-    std::vector<std::string> args = {program, "--demo", "--home", home.string()};
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (auto& a : args) argv.push_back(a.data());
-    for (auto& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    if (posix_spawn(&m_pid, program.c_str(), &files, &attributes, argv.data(), envp.data()) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    m_pid = SpawnWithOutput({program, "--demo", "--home", home.string()}, std::move(env), output, true);
 }
 
 DemoProcess::~DemoProcess() {
