@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "common/FileCalls.h"
 #include "common/Text.h"
 #include "headless/HeadlessHost.h"
 #include "model/AquireScreen.h"
@@ -19,6 +18,7 @@
 #include "output/CruiseRecord.h"
 #include "output/RowTexts.h"
 #include "output/StationSave.h"
+#include "support/CountedSyncs.h"
 
 namespace fs = std::filesystem;
 
@@ -87,25 +87,11 @@ void MeasuredStation(Program& program) {
     BlankBox(program, 0).text = "0.0412";
 }
 
-// The machine's calls, with the syncs (of files and of folders) counted.
-class CountedSyncs : public FileCalls {
-public:
-    long syncs = 0;
-    bool SyncData(int descriptor) override {
-        ++syncs;
-        return FileCalls::SyncData(descriptor);
-    }
-    bool Sync(int descriptor) override {
-        ++syncs;
-        return FileCalls::Sync(descriptor);
-    }
-};
-
 void BM_SaveStationOf100Samples(benchmark::State& state) {
     const QTemporaryDir folder;
     const fs::path home = folder.path().toStdString();
     HeadlessHost host([](const std::string&) {}, [](const std::string&) {});
-    const auto calls = std::make_shared<CountedSyncs>();
+    const auto calls = std::make_shared<testing::CountedSyncs>();
     Program program(host, TextFiles(PathMapper(home, home / "drives"), calls));
     MeasuredStation(program);
     WriteFile(home / "tavo.cfg", std::string(41 * 60, 'x'));

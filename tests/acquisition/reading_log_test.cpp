@@ -4,12 +4,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/FileCalls.h"
-
 #include "acquisition/MeasurementSequence.h"
 #include "acquisition/ReadingLog.h"
 #include "acquisition/StandardReadLog.h"
 #include "acquisition/run_fixture.h"
+#include "integration/support/CountedSyncs.h"
 #include "station/StationFiles.h"
 
 namespace tavo {
@@ -136,24 +135,10 @@ TEST_F(ReadingLogTest, TheIntervalsOfAnOpenQuestionGetTheirLinesWhenItCloses) {
     EXPECT_EQ(Backup(), expected);
 }
 
-// Counts the syncs that reach the disk.
-class CountedSyncs : public FileCalls {
-public:
-    bool SyncData(int descriptor) override {
-        ++syncs;
-        return FileCalls::SyncData(descriptor);
-    }
-    bool Sync(int descriptor) override {
-        ++syncs;
-        return FileCalls::Sync(descriptor);
-    }
-    long syncs = 0;
-};
-
 // Two hours of a question left open: their 7200 lines go out in batches, each synced once per file,
 // with a progress window while they are written, and the same lines as one at a time would give.
 TEST_F(ReadingLogTest, AQuestionOpenForHoursCatchesUpInBatchesWithProgress) {
-    auto calls = std::make_shared<CountedSyncs>();
+    auto calls = std::make_shared<testing::CountedSyncs>();
     program.files = TextFiles(program.files.Mapper(), calls);
     PressAction(program);  // "&Start": the log timer runs
     Step() = "Save Rb";
