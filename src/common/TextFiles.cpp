@@ -60,6 +60,11 @@ bool SameFile(const FileStatus& now, const FileStatus& opened) {
            now.mode == opened.mode && now.owner == opened.owner;
 }
 
+// A failed append cut back to the length the file had, and that length made durable.
+void CutBack(FileCalls& calls, int descriptor, std::int64_t size) {
+    if (calls.Truncate(descriptor, size)) calls.SyncData(descriptor);
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) {
@@ -353,14 +358,13 @@ bool TextFiles::AppendLinesTo(const fs::path& file, const std::vector<std::strin
     }
     const FileStatus before = m_calls->Status(descriptor);
     bool whole = before.size >= 0 && WriteAll(*m_calls, descriptor, bytes) && m_calls->SyncData(descriptor);
-    if (!whole && before.size >= 0 && m_calls->Truncate(descriptor, before.size))
-        m_calls->SyncData(descriptor);
+    if (!whole && before.size >= 0) CutBack(*m_calls, descriptor, before.size);
     if (!m_calls->Close(descriptor) && whole) {
         // A network file system may report the failed write only now.
         whole = false;
         const int again = m_calls->OpenForAppend(file);
         if (again >= 0) {
-            if (m_calls->Truncate(again, before.size)) m_calls->SyncData(again);
+            CutBack(*m_calls, again, before.size);
             m_calls->Close(again);
         }
     }
@@ -409,7 +413,7 @@ TextFiles::Kept TextFiles::AppendLinesKept(const fs::path& file,
     if (WriteAll(calls, kept->descriptor, Joined(lines)) && calls.SyncData(kept->descriptor))
         return Kept::Written;
     // As a failed AppendLinesTo: cut back to the length it had, and opened anew for the next line.
-    if (calls.Truncate(kept->descriptor, before.size)) calls.SyncData(kept->descriptor);
+    CutBack(calls, kept->descriptor, before.size);
     calls.Close(kept->descriptor);
     files.erase(kept);
     return Kept::Failed;
