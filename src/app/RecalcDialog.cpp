@@ -10,6 +10,7 @@
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
 #include "output/PigmentCalculation.h"
+#include "output/StationFile.h"
 #include "station/LoadStation.h"
 #include "station/StationFiles.h"
 #include "station/StationTableOperations.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr int kVialNumberBox = 7;
 constexpr std::string_view kBlankToolTip = "Enter beginning blank to use or TAvo will use tavo.cfg value";
+constexpr std::string_view kExtractionVolumeToolTip =
+    "Extraction volume (mL) that Recalculate Data gives every sample; shows the station's own, empty when "
+    "its samples differ (each then keeps its own)";
 
 void OnClick(Program& program, Control& control) {
     if (control.name != "Command1") return;
@@ -45,6 +49,25 @@ bool HoldsNumber(Program& program, int box, std::string_view what) {
     Ask(program,
         "\"" + text + "\" is not a " + std::string(what) + ".  Enter a number or leave the box empty.",
         std::string(kRecalcCaption), Buttons::OK, Icon::Warning);
+    return false;
+}
+
+// The extraction volume the loaded samples share; empty when they differ.
+std::string StationExtractionVolume(Program& program) {
+    const StationState& station = program.station;
+    const int rows = std::min<int>(station.SampleCount, kMaxSamples);
+    if (rows < 1) return {};
+    const std::string first = Trim(station.table.Cell(1, kColExV));
+    for (int row = 2; row <= rows; ++row)
+        if (Trim(station.table.Cell(row, kColExV)) != first) return {};
+    return first;
+}
+
+// The volume goes into every row and from there into the station file.
+bool FitsExtractionVolume(Program& program) {
+    const std::string misfit = StationFileMisfit(kColExV, BoxText(program, kRecalcExtraction).text);
+    if (misfit.empty()) return true;
+    Ask(program, misfit, std::string(kRecalcCaption), Buttons::OK, Icon::Warning);
     return false;
 }
 
@@ -90,6 +113,7 @@ void BuildRecalcScreen(Screen& screen) {
         box.label = boxes[static_cast<std::size_t>(i)][0];
         if (i > 0) box.labelToolTip = std::string(kBlankToolTip);
     }
+    screen.At("Text1", kRecalcExtraction).toolTip = std::string(kExtractionVolumeToolTip);
     const std::array<std::array<const char*, 2>, 3> buttons = {{
         {"Recalculate Data",
          "Recalculates chl-a and phaeos based on data loaded from previous run; enter blank and vial values "
@@ -112,14 +136,20 @@ void BuildRecalcScreen(Screen& screen) {
 void OpenRecalcDialog(Program& program) {
     Screen& dialog = program.screens.frmRecalc;
     BuildRecalcScreen(dialog);
+    BoxText(program, kRecalcExtraction).text = StationExtractionVolume(program);
     ShowForm(program, dialog);
     program.host.RaiseWindow(dialog.name);
 }
 
 void RecalculateDataClicked(Program& program) {
     if (!HoldsNumber(program, kRecalcVial, "vial number") ||
-        !HoldsNumber(program, kRecalcBeginBlank, "blank"))
+        !HoldsNumber(program, kRecalcBeginBlank, "blank") || !HoldsNumber(program, kRecalcExtraction, "volume") ||
+        !FitsExtractionVolume(program))
         return;
+    const std::string volume = Trim(BoxText(program, kRecalcExtraction).text);
+    if (!volume.empty())
+        for (int row = 1; row <= std::min<int>(program.station.SampleCount, kMaxSamples); ++row)
+            WriteCell(program, row, kColExV, volume);
     program.run.RunMode = std::string(kModeRecalc);
     const std::string vial = Trim(BoxText(program, kRecalcVial).text);
     if (!vial.empty()) {

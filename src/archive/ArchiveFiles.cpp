@@ -94,7 +94,7 @@ std::string NaSettingsNotice(const std::vector<std::string>& naSettings, const s
            settingsPath + ".";
 }
 
-bool WriteArchiveFilesOfSave(Program& program) {
+bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWritten) {
     const std::filesystem::path database = CruiseDatabasePath(program);
     std::error_code code;
     if (!std::filesystem::exists(database, code)) return true;  // the database's own notice said why
@@ -134,6 +134,7 @@ bool WriteArchiveFilesOfSave(Program& program) {
             while (!pending[i] && AskToRetryWrite(program))
                 pending[i] = files.PrepareLines(texts[i].first, texts[i].second);
         }
+        if (!pending[i] && notWritten) notWritten->push_back(texts[i].first);
     }
     return true;
 }

@@ -42,8 +42,9 @@ std::string NaSettingsNotice(const std::vector<std::string>& naSettings, const s
 
 // The last write of a station save: the SeaBASS pigment file, the ODV spreadsheet and the cruise
 // section in the data folder, each replaced whole, from the cruise database as the save left it.
-// A failed write asks to try again (OK) or to go on without that file (Cancel); a database that is
-// there but cannot be read is said once a run. True: the save goes on either way.
-bool WriteArchiveFilesOfSave(Program& program);
+// A failed write asks to try again (OK) or to go on without that file (Cancel: its name goes to
+// notWritten); a database that is there but cannot be read is said once a run. True: the save goes
+// on either way.
+bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWritten = nullptr);
 
 }  // namespace tavo

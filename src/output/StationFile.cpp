@@ -6,6 +6,7 @@
 #include "common/NumberOf.h"
 #include "common/Text.h"
 #include "model/AquireScreen.h"
+#include "output/PigmentCalculation.h"
 
 namespace tavo {
 namespace {
@@ -59,6 +60,12 @@ std::string Kept(const std::string& cell) {
     return cell.empty() ? "0" : cell;
 }
 
+// An empty ExV computes with the default volume: the file says which.
+std::string KeptExtractionVolume(const std::string& cell) {
+    static_assert(kDefaultExtractionVolume == 8);
+    return cell.empty() ? "8" : cell;
+}
+
 }  // namespace
 
 std::vector<std::string> StationFileHeaderLines(Program& program) {
@@ -85,7 +92,7 @@ std::string StationFileSampleLine(const RowTexts& row) {
         {Kept(row[kColSample]), kStoredSampleWidth},
         {Kept(row[kColDepth]), kStoredDepthWidth},
         {Kept(row[kColFilV]), kStoredFilVWidth},
-        {"8", 3},
+        {KeptExtractionVolume(row[kColExV]), kStoredExVWidth},
         {"1", 4},
         {"'1'", 4},
         {StoredReading(row[kColRb]), kStoredReadingWidth},
@@ -108,6 +115,7 @@ std::string StationFileMisfit(int column, std::string_view cell) {
     const int width = column == kColSample  ? kStoredSampleWidth
                       : column == kColDepth ? kStoredDepthWidth
                       : column == kColFilV  ? kStoredFilVWidth
+                      : column == kColExV   ? kStoredExVWidth
                                             : 0;
     if (width == 0) return {};
     if (Contains(text, " "))

@@ -6,6 +6,7 @@
 
 #include "model/Program.h"
 #include "output/RowTexts.h"
+#include "station/StationFileLayout.h"
 
 namespace tavo {
 
@@ -18,19 +19,13 @@ std::vector<std::string> StationFileHeaderLines(Program& program);
 // even neighbour), with at least five digits ("0.9950" gives "09950", "-99.000" gives "-990000").
 std::string StoredReading(std::string_view cell);
 
-// The widths of the station file's columns that come from the table.
-inline constexpr int kStoredSampleWidth = 4;
-inline constexpr int kStoredDepthWidth = 5;
-inline constexpr int kStoredFilVWidth = 5;
-inline constexpr int kStoredReadingWidth = 8;
-
-// The fixed-width sample line of one row: "2", S#, Dpt, FilV, "8", "1", "'1'", Rb and Ra, each
+// The fixed-width sample line of one row: "2", S#, Dpt, FilV, ExV, "1", "'1'", Rb and Ra, each
 // right-justified in its width, a blank before a field that fills its width; an empty S#, Dpt or
-// FilV is kept as "0".
+// FilV is kept as "0", an empty ExV as the 8 mL the calculation takes for it.
 std::string StationFileSampleLine(const RowTexts& row);
 
 // Why a cell's text (trimmed) would not come back from its station-file column as it is: too wide
-// for S#, Dpt or FilV, a blank inside one (it would split the field), an Rb or Ra beyond the
+// for S#, Dpt, FilV or ExV, a blank inside one (it would split the field), an Rb or Ra beyond the
 // column's eight characters; empty when it fits or the column is not kept there.
 std::string StationFileMisfit(int column, std::string_view cell);
 

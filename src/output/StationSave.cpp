@@ -33,6 +33,7 @@ struct SaveWrite {
     std::function<void()> discard = [] {};
     bool builtFromEarlier = false;  // prepared only once the writes before it are done
     bool onlyWithNext = false;      // pointless without the write after it (a keep without its replacement)
+    std::string what = {};          // what the analyst is told is missing when it fails for good
 };
 
 // A station file of the save, written whole: the station's own, or a further cast's (a file that
@@ -51,6 +52,7 @@ struct SaveText {
     StationReport report;
     ExportFiles exports;                // lines gathered, files opened only when they are written
     std::vector<CruiseStation> cruise;  // one per processing number, for the cruise database
+    std::vector<std::string> archivesNotWritten;
 };
 
 bool StartsNewCast(int row, const RowTexts& texts) {
@@ -242,20 +244,33 @@ SaveWrite Replacement(const TextFiles& files, const std::string& path,
 std::vector<SaveWrite> Writes(Program& program, const std::shared_ptr<SaveText>& text, bool access) {
     const TextFiles& files = program.files;
     std::vector<SaveWrite> writes;
+    const auto named = [](SaveWrite write, std::string what) {
+        write.what = std::move(what);
+        return write;
+    };
     for (const KeptFile& kept : text->keep.files)
-        writes.push_back({.commit = [&files, kept] { return KeepFile(files, kept); }, .onlyWithNext = true});
+        writes.push_back({.commit = [&files, kept] { return KeepFile(files, kept); },
+                          .onlyWithNext = true,
+                          .what = "the station file " + text->keep.stationPath + " (the file before it could not "
+                                  "be kept)"});
     for (const StationFileText& file : text->stationFiles)
-        writes.push_back(Replacement(files, file.path, file.lines));
+        writes.push_back(named(Replacement(files, file.path, file.lines), "the station file " + file.path));
     writes.push_back(
-        Addition(files, text->reportPath, [text] { return std::optional(text->report.textLines); }));
-    writes.push_back(Replacement(files, text->htmlPath, text->report.htmlLines));
+        named(Addition(files, text->reportPath, [text] { return std::optional(text->report.textLines); }),
+              "the report text file " + text->reportPath));
+    writes.push_back(named(Replacement(files, text->htmlPath, text->report.htmlLines),
+                           "the HTML report " + text->htmlPath));
     writes.push_back({[&program, text] { return WriteCruiseDatabase(program, text->cruise); }});
     if (access)
-        writes.push_back({[&program, text] { return CloseExportFiles(program, text->exports); }});
+        writes.push_back({.commit = [&program, text] { return CloseExportFiles(program, text->exports); },
+                          .what = "the database exports " + text->exports.cruisePath + " and " +
+                                  text->exports.stationPath});
     else
-        writes.push_back({[&program] { return WriteBackupStationLine(program); }});
-    writes.push_back(HistoryAddition(program));
-    SaveWrite archive{[&program] { return WriteArchiveFilesOfSave(program); }};
+        writes.push_back({.commit = [&program] { return WriteBackupStationLine(program); },
+                          .what = "the station's line in the backup folder " + program.shared.BackupDir});
+    writes.push_back(named(HistoryAddition(program),
+                           "the copy of tavo.cfg in " + ConfigurationHistoryPath(program.station.ProcNumber)));
+    SaveWrite archive{[&program, text] { return WriteArchiveFilesOfSave(program, &text->archivesNotWritten); }};
     archive.builtFromEarlier = true;  // from the cruise database as the save left it
     writes.push_back(archive);
     return writes;
@@ -271,38 +286,66 @@ bool AskToTryAgain(Program& program) {
 
 // Prepares every write that can go ahead (so the new files reach the disk one after another,
 // before the first is put in place), then does the writes in order. A failed step asks: OK tries
-// it again, Cancel ends the save after the writes before it (a file is kept only when the station
-// file that replaces it is written). The number of writes done.
-std::size_t RunWrites(Program& program, const std::vector<SaveWrite>& writes) {
+// it again, Cancel gives up that write and goes on with the others (a file is kept only when the
+// station file that replaces it is written, and replaced only once it is kept).
+enum class Outcome { Written, Failed, LeftOut };  // left out: with a write that failed
+
+std::vector<Outcome> RunWrites(Program& program, const std::vector<SaveWrite>& writes) {
     std::vector<bool> prepared(writes.size(), false);
+    std::vector<bool> givenUp(writes.size(), false);
+    std::vector<Outcome> outcome(writes.size(), Outcome::Written);
+    std::size_t done = 0;  // every write before it is written or given up
+    const auto giveUp = [&](std::size_t i) {
+        std::size_t first = i;
+        while (first > done && writes[first - 1].onlyWithNext) --first;
+        std::size_t last = i;
+        while (last + 1 < writes.size() && writes[last].onlyWithNext) ++last;
+        for (std::size_t k = first; k <= last; ++k) {
+            if (prepared[k]) writes[k].discard();
+            prepared[k] = false;
+            givenUp[k] = true;
+            outcome[k] = k == i ? Outcome::Failed : Outcome::LeftOut;
+        }
+    };
     const auto prepare = [&](std::size_t i) {
         while (!writes[i].prepare())
             if (!AskToTryAgain(program)) return false;
         prepared[i] = true;
         return true;
     };
-    std::size_t done = 0;
-    std::size_t end = writes.size();
-    while (done < end) {
-        for (std::size_t i = done; i < end && (i == done || !writes[i].builtFromEarlier); ++i)
-            if (!prepared[i] && !prepare(i)) {
-                end = i;
-                while (end > done && writes[end - 1].onlyWithNext) --end;
-            }
-        while (done < end && prepared[done]) {
-            if (writes[done].commit()) {
+    while (done < writes.size()) {
+        for (std::size_t i = done; i < writes.size() && (i == done || !writes[i].builtFromEarlier); ++i)
+            if (!givenUp[i] && !prepared[i] && !prepare(i)) giveUp(i);
+        while (done < writes.size() && (givenUp[done] || prepared[done])) {
+            if (givenUp[done] || writes[done].commit()) {
                 prepared[done] = false;
                 ++done;
                 continue;
             }
             writes[done].discard();
             prepared[done] = false;
-            if (!AskToTryAgain(program) || !prepare(done)) end = done;
+            if (!AskToTryAgain(program) || !prepare(done)) giveUp(done);
         }
     }
-    for (std::size_t i = done; i < writes.size(); ++i)
-        if (prepared[i]) writes[i].discard();
-    return done;
+    return outcome;
+}
+
+// A station the save could not write everywhere is said, with what it misses.
+void TellMissing(Program& program, const std::vector<SaveWrite>& writes, const std::vector<Outcome>& outcome,
+                 const SaveText& text) {
+    std::string list;
+    for (std::size_t i = 0; i < writes.size(); ++i)
+        if (outcome[i] == Outcome::Failed && !writes[i].what.empty())
+            list += (list.empty() ? "" : "; ") + writes[i].what;
+    for (const std::string& path : text.archivesNotWritten)
+        list += (list.empty() ? "" : "; ") + ("the archive file " + path);
+    if (list.empty()) return;
+    const StationState& station = program.station;
+    const std::string number = station.ownProcNumber.empty() ? station.ProcNumber : station.ownProcNumber;
+    Ask(program,
+        "Station " + number + " was not written to " + list +
+            ".  Once the fault is mended, save the station again to write what is missing.",
+        std::string(kSaveIncompleteTitle), Buttons::OK, Icon::Warning);
 }
 
 }  // namespace
@@ -320,10 +363,12 @@ SaveResult SaveStation(Program& program) {
     const std::size_t stationWrites = text->keep.files.size() + text->stationFiles.size();
     // Each folder of the save is synced once, at its end; each file's bytes before its new name.
     program.files.HoldFolderSyncs();
-    const std::size_t next = RunWrites(program, writes);
+    const std::vector<Outcome> outcome = RunWrites(program, writes);
     program.files.SyncHeldFolders();
-    result.stationFileWritten = next >= stationWrites;
-    result.complete = next == writes.size();
+    const auto written = [](Outcome o) { return o == Outcome::Written; };
+    result.stationFileWritten = std::all_of(outcome.begin(), outcome.begin() + stationWrites, written);
+    result.complete = std::all_of(outcome.begin(), outcome.end(), written) && text->archivesNotWritten.empty();
+    TellMissing(program, writes, outcome, *text);
     if (result.complete && nextStation) program.host.EndDocument();
     program.station.saving = false;
     return result;

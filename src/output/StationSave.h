@@ -11,6 +11,7 @@ inline constexpr std::string_view kSaveFailureText =
     "without printing.";
 inline constexpr std::string_view kSaveFailureTitle =
     "Fix file or network problem then click OK; cancel to continue without saving";
+inline constexpr std::string_view kSaveIncompleteTitle = "Station Not Saved Everywhere";
 
 struct SaveResult {
     bool stationFileWritten = false;  // the measured rows are on disk in the station file
@@ -26,7 +27,8 @@ struct SaveResult {
 //
 // Every file is written whole or not at all, the station file by replacing it, so the station
 // always has a whole station file on disk. A failed write asks: OK tries that write again and goes
-// on from there; Cancel ends the save.
+// on from there; Cancel goes on without that write (and without the station file, when the file
+// before it could not be kept), and the analyst is told at the end what the save did not write.
 SaveResult SaveStation(Program& program);
 
 }  // namespace tavo

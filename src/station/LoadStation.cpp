@@ -10,6 +10,7 @@
 #include "station/CtdImport.h"
 #include "station/ProgramLocks.h"
 #include "station/SplitFields.h"
+#include "station/StationFileLayout.h"
 #include "station/StandardReads.h"
 #include "station/StationFiles.h"
 #include "station/StationRows.h"
@@ -173,6 +174,14 @@ std::vector<int> FillRecords(Program& program, const std::vector<std::string>& l
     if (lines.size() > 1) records.SetField(1, 0, lines[1]);
     for (std::size_t k = 2; k < lines.size(); ++k) {
         if (Trim(lines[k]).empty()) continue;
+        if (k >= static_cast<std::size_t>(kHeaderLines) && CountFields(lines[k]) != kStoredSampleFields) {
+            // A station file of an earlier version: fields that fill their width touch.
+            if (const auto fields = FixedWidthSampleFields(lines[k])) {
+                for (int f = 0; f < kStoredSampleFields; ++f)
+                    records.SetField(static_cast<int>(k), f, (*fields)[static_cast<std::size_t>(f)]);
+                continue;
+            }
+        }
         SplitFields(records, lines[k], static_cast<int>(k));
         if (CountFields(lines[k]) > kRecordFields)  // fields as the split above made them
             overlong.push_back(static_cast<int>(k) + 1);

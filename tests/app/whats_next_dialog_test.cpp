@@ -260,13 +260,19 @@ TEST_F(WhatsNextTest, AStationThatCouldNotBeSavedLeavesTheScreenOnlyWhenTheAnaly
                  {kQuitChoice, "End the program anyway?"}};
     for (const auto& c : cases) {
         host.messages.clear();
-        host.answers = {Answer::Cancel, Answer::No};
+        host.answers = {};  // Cancel at every failed write, No at the end
         OpenWhatsNext(program);
         Ok(c.choice);
-        ASSERT_EQ(host.messages.size(), 2u) << c.choice;
+        ASSERT_GE(host.messages.size(), 3u) << c.choice;
         EXPECT_EQ(host.messages[0].title,
                   "Fix file or network problem then click OK; cancel to continue without saving");
-        EXPECT_EQ(host.messages[1].text,
+        // Cancelled, each write of the save is given up alone; the analyst is told which.
+        const auto& missing = host.messages[host.messages.size() - 2];
+        EXPECT_EQ(missing.title, "Station Not Saved Everywhere");
+        EXPECT_TRUE(Contains(missing.text, "Station 007 was not written to the station file X:\\chl\\chl007; "
+                                           "the report text file X:\\chl\\chl007.prn;"))
+            << missing.text;
+        EXPECT_EQ(host.messages.back().text,
                   "Station 007 was not written to its station file.  " + std::string(c.goingOn) +
                       "  No keeps the station on the screen so that it can be saved again.")
             << c.choice;

@@ -12,29 +12,30 @@ using test::OutputFixture;
 
 TEST(StationFileSampleLine, RightJustifiesEveryFieldInItsWidth) {
     struct Case {
-        std::string sample, depth, filV, rb, ra;
+        std::string sample, depth, filV, exV, rb, ra;
         std::string line;
     };
     const Case cases[] = {
-        {"07", "10", "138", "0.9950", "0.5050", "2  07   10  138  8   1 '1'   09950   05050"},
+        {"07", "10", "138", "10", "0.9950", "0.5050", "2  07   10  138 10   1 '1'   09950   05050"},
         // A skipped sample keeps -99 with four zeros, one blank in front.
-        {"08", "120.5", "100", "-99.000", "-99.000", "2  08 120.5  100  8   1 '1' -990000 -990000"},
-        // An empty field is kept as the 0 it reads as, so the fields after it keep their places.
-        {"9", "2", "", "12.3456", "", "2   9    2    0  8   1 '1'  123456   00000"},
-        {"", "", "", "", "", "2   0    0    0  8   1 '1'   00000   00000"},
+        {"08", "120.5", "100", "8", "-99.000", "-99.000", "2  08 120.5  100  8   1 '1' -990000 -990000"},
+        // An empty field is kept as the 0 it reads as, so the fields after it keep their places; an
+        // empty ExV as the 8 mL it computes with.
+        {"9", "2", "", "", "12.3456", "", "2   9    2    0  8   1 '1'  123456   00000"},
+        {"", "", "", "", "", "", "2   0    0    0  8   1 '1'   00000   00000"},
         // A text that fills its field or more is set apart by a blank; nothing is cut.
-        {"12345", "1000.5", "1234.5", "0.0001", "1", "2 12345 1000.5 1234.5  8   1 '1'   00001   10000"},
-        {"9999", "99999", "999.9", "9999.9999", "-999.9999",
-         "2 9999 99999 999.9  8   1 '1' 99999999 -9999999"},
+        {"12345", "1000.5", "1234.5", "10.5", "0.0001", "1", "2 12345 1000.5 1234.5 10.5   1 '1'   00001   10000"},
+        {"9999", "99999", "999.9", "7.5", "9999.9999", "-999.9999",
+         "2 9999 99999 999.9 7.5   1 '1' 99999999 -9999999"},
     };
     for (const Case& c : cases) {
         RowTexts row;
         row[kColSample] = c.sample;
         row[kColDepth] = c.depth;
         row[kColFilV] = c.filV;
+        row[kColExV] = c.exV;
         row[kColRb] = c.rb;
         row[kColRa] = c.ra;
-        row[kColExV] = "10";  // the file keeps 8 whatever the row's extraction volume
         EXPECT_EQ(StationFileSampleLine(row), c.line) << c.sample;
     }
 }
@@ -70,7 +71,10 @@ TEST(StationFileMisfit, SaysWhatAColumnOfTheStationFileCannotKeep) {
         {kColRa, "-1000",
          "Ra is kept in the station file as 10000 times its value, in 8 characters: "
          "\"-1000\" does not fit (from -999.9999 to 9999.9999)."},
-        {kColExV, "123456", ""},  // the file keeps 8 there
+        {kColExV, "7.5", ""},
+        {kColExV, "10.5", "ExV is kept in 3 characters of the station file: \"10.5\" does not fit."},
+        {kColExV, "1 0", "ExV is one field of the station file: \"1 0\" holds a blank, which would split it."},
+        {kColFlV, "123456", ""},  // the file keeps "1" there
         {kColReadCom, "a remark of many words", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(StationFileMisfit(c.column, c.cell), c.said) << c.cell;
