@@ -232,6 +232,29 @@ TEST(StationSaveFaults, CancelledOrKilledAnywhereTheStationFileIsTheOldOrTheNewO
     }
 }
 
+TEST(StationSaveFaults, ACancelledReportWriteLeavesOutTheReportOnlyAndSaysSo) {
+    long calls = 0;
+    std::vector<CruiseStation> cruise;
+    const std::map<std::string, std::string> clean = CleanSave(&calls, &cruise);
+    Station station(std::make_shared<CountedCalls>());
+    fs::create_directories(station.home.path / "drives/x/chl/chl005.prn");  // cannot take the report
+    const SaveResult result = SaveStation(station.program);                 // Cancel at the question
+    EXPECT_TRUE(result.stationFileWritten);
+    EXPECT_FALSE(result.complete);
+    // Every other file of the save is written as without the fault: nothing else is lost.
+    std::map<std::string, std::string> want = clean;
+    want.erase("drives/x/chl/chl005.prn");
+    EXPECT_EQ(Differences(want, station.Files()), "");
+    EXPECT_EQ(station.Stations().first, cruise);
+    EXPECT_EQ(station.Stations().second, cruise);
+    ASSERT_EQ(station.host.messages.size(), 2u);
+    EXPECT_EQ(station.host.messages[0].text, kSaveFailureText);
+    EXPECT_EQ(station.host.messages[1].title, "Station Not Saved Everywhere");
+    EXPECT_EQ(station.host.messages[1].text,
+              "Station 005 was not written to the report text file X:\\chl\\chl005.prn.  Once the fault is "
+              "mended, save the station again to write what is missing.");
+}
+
 // The calls of a save that put something on the disk or give it a name, in order: "Sync NAME" for
 // a file (a temporary one by the name it is for), "SyncData NAME", "SyncFolder NAME", "Rename NAME"
 // and "Link NAME" by the name given.

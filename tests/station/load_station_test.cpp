@@ -124,6 +124,30 @@ TEST_F(LoadStationTest, AWrittenBackFileLoadsAsRun) {
     EXPECT_TRUE(p().screens.frmRecalc.visible);
 }
 
+TEST_F(LoadStationTest, AStationFileOfAnEarlierVersionLoadsAsItWasWritten) {
+    // No blank between fields that fill their width: the depths run into the bottle numbers.
+    WriteBase("chl007",
+              "2  09100.5  138  8   1 '1'   10150   05050\r\n2  10   20  138 10   1 '1'   09950   04050\r\n"
+              "2  11120.5  138  8   1 '1' -990000 -990000\r\n");
+    ASSERT_TRUE(LoadStation(p(), path));
+    const struct {
+        int row;
+        const char *sample, *depth, *filV, *exV, *rb, *ra;
+    } rows[] = {{1, "09", "100.5", "138", "8", "1.0150", "0.5050"},
+                {2, "10", "20", "138", "10", "0.9950", "0.4050"},
+                {3, "11", "120.5", "138", "8", "-99.0000", "-99.0000"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(Cell(r.row, kColSample), r.sample) << r.row;
+        EXPECT_EQ(Cell(r.row, kColDepth), r.depth) << r.row;
+        EXPECT_EQ(Cell(r.row, kColFilV), r.filV) << r.row;
+        EXPECT_EQ(Cell(r.row, kColExV), r.exV) << r.row;
+        EXPECT_EQ(Cell(r.row, kColRb), r.rb) << r.row;
+        EXPECT_EQ(Cell(r.row, kColRa), r.ra) << r.row;
+    }
+    EXPECT_TRUE(p().screens.frmRecalc.visible);
+    EXPECT_TRUE(t.host.messages.empty());
+}
+
 TEST_F(LoadStationTest, AReadingLogThatCannotBeMadeAsksAgainAndLoadsOnCancel) {
     WriteBase("chl007", "2 07    3  138 8 \r\n");
     std::filesystem::create_directories(t.home.path / kFolder / "chl007.csv");
