@@ -68,7 +68,7 @@ void CarryEndValuesOver(Program& program) {
 void RecordStationInConfiguration(Program& program) {
     StationState& station = program.station;
     const std::string vialText = PadText(std::to_string(station.VialCounter), 3, "L", "S");
-    if (NumberOf(station.ProcNumber) < kFirstUnrecordedProcNumber) RecordLines(program, vialText);
+    if (!IsLabRun(program)) RecordLines(program, vialText);
     StaInfo(program, kVialBox).text = vialText;
     SetInstruction(program, "Saving Station " + station.ProcNumber);
     SaveConfiguration(program);
@@ -85,7 +85,8 @@ void LoadNextStation(Program& program) {
     ClearStation(program);
     program.run.AwaitingRa = false;
     station.CurrentRow = 1;
-    SetConfigValue(program.configuration, 21, Trim(procBox.text), 19, "R");
+    // A lab run is not the cruise's last station, not even in memory (tavo.cfg is written from it).
+    if (!IsLabRunNumber(station.ProcNumber)) SetConfigValue(program.configuration, 21, Trim(procBox.text), 19, "R");
     station.BaseFilePath = shared.DataPath + "Chl" + station.ProcNumber;
     LoadStation(program, station.BaseFilePath);
     CarryEndValuesOver(program);
@@ -116,7 +117,7 @@ void AddSample(Program& program) {
     station.records.SetField(row + 4, 0, vialText);
     station.records.SetField(row + 4, 1, sample);
     station.records.SetField(row + 4, 2, depth);
-    if (vial + 1 > station.VialCounter) station.VialCounter = static_cast<short>(vial + 1);
+    if (vial + 1 > station.VialCounter && !IsLabRun(program)) station.VialCounter = static_cast<short>(vial + 1);
     RunStep(program) = std::string(kStepLoadAddedSample);
     SetActionToolTip(program, kAddedSampleTip);
 }

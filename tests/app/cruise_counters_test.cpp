@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/MainMenu.h"
+#include "app/RunButtons.h"
 #include "app/WhatsNextDialog.h"
+#include "output/StationSave.h"
+#include "station/StationTransitions.h"
 #include "common/Text.h"
 #include "config/ConfigurationTemplate.h"
 #include "model/AquireScreen.h"
@@ -105,6 +109,69 @@ TEST(LongCruise, TubeNumbersPast999StayInOrderAcrossSavesAndRestarts) {
     }
     EXPECT_GT(lastTube, 999 + 24) << "the cruise must pass tube 999 by more than a station";
     for (const auto& m : session->host.messages) ADD_FAILURE() << m.title << ": " << m.text;
+}
+
+void TypeProcNumber(Program& p, const std::string& number) {
+    Screen& screen = p.screens.frmAquire;
+    EnterControl(p, screen, StaInfo(p, 0));
+    StaInfo(p, 0).text = number;
+    LeaveControl(p, screen, StaInfo(p, 0));
+}
+
+std::vector<std::string> Vials(const Program& p) {
+    std::vector<std::string> vials;
+    for (int row = 1; row <= p.station.SampleCount; ++row) vials.push_back(p.station.table.Cell(row, kColVial));
+    return vials;
+}
+
+// A lab run typed into Proc # between two stations: its vials are its own, Skip gives no vial to two
+// rows, and the cruise's last station and tube count stay where the station before left them.
+TEST(LabRun, LeavesTheLastStationAndTheTubeCountAsTheyWere) {
+    test::TempHome home;
+    std::string cfg;
+    for (std::string line : ConfigurationTemplate()) {
+        if (line.rfind("1 ", 0) == 0 && line.find("21 - Proc") != std::string::npos) line[0] = '7';
+        if (line.find("28 - Tube count") != std::string::npos) line.replace(0, 2, "30");
+        cfg += line + "\r\n";
+    }
+    home.Write("tavo.cfg", cfg);
+    for (int s : {8, 9, 990})
+        home.Write(std::string(kDataFolder) + "chl" + Number(s), BaseFile(s));
+    {
+        Session session(home);
+        Program& p = session.program;
+        ASSERT_EQ(p.station.ProcNumber, "008");
+        const std::vector<std::string> station8 = Vials(p);
+        ASSERT_EQ(station8.front(), "31");
+        TypeProcNumber(p, "990");
+        ASSERT_EQ(p.station.ProcNumber, "990");
+        ASSERT_EQ(p.station.SampleCount, BottlesOf(990));
+        EXPECT_EQ(Vials(p).front(), "1");
+        EXPECT_EQ(Vials(p).back(), std::to_string(BottlesOf(990)));
+        EXPECT_EQ(Trim(Left(p.configuration.lines[21], 35)), "7") << "not even in memory";
+        EXPECT_EQ(p.station.VialCounter, 30 + BottlesOf(8)) << "the load of 008 gave out its vials";
+        // Skip the second sample: every row keeps a vial of its own.
+        p.run.RunMode = std::string(kModeSample);
+        p.station.CurrentRow = 2;
+        SkipCurrent(p);
+        std::vector<std::string> lab = Vials(p);
+        std::sort(lab.begin(), lab.end());
+        EXPECT_EQ(std::adjacent_find(lab.begin(), lab.end()), lab.end()) << "a vial on two rows";
+        EXPECT_EQ(p.station.VialCounter, 30 + BottlesOf(8));
+        p.station.CurrentRow = p.station.SampleCount;
+        RunStep(p) = std::string(kStepWhatsNext);
+        SaveStation(p);
+        RecordStationInConfiguration(p);
+        EXPECT_EQ(FileLine(home, 21), ConfigurationTemplate()[21].replace(0, 1, "7"));
+        EXPECT_EQ(FileLine(home, 28), ConfigurationTemplate()[28].replace(0, 2, "30"));
+        // The station after the lab run goes on from the cruise's own count.
+        TypeProcNumber(p, "009");
+        EXPECT_EQ(Vials(p).front(), std::to_string(30 + BottlesOf(8) + 1));
+        for (const auto& m : session.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
+    }
+    Session again(home);
+    EXPECT_EQ(again.program.station.ProcNumber, "008") << "the next start asks for the station after 007";
+    EXPECT_EQ(Vials(again.program).front(), "31");
 }
 
 }  // namespace
