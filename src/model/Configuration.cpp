@@ -18,6 +18,15 @@ std::string ConfigValue(const Configuration& configuration, int n, int width) {
     return Trim(Left(configuration.lines[static_cast<std::size_t>(n)], static_cast<std::size_t>(width)));
 }
 
+std::string ValuePastField(const Configuration& configuration, int n, int width) {
+    if (!ValidLine(n) || width <= 0) return {};
+    const std::string& line = configuration.lines[static_cast<std::size_t>(n)];
+    const std::size_t field = static_cast<std::size_t>(width);
+    if (line.size() <= field || line[field - 1] == ' ' || line[field] == ' ') return {};
+    const std::size_t start = line.find_first_not_of(' ');
+    return line.substr(start, line.find(' ', field) - start);
+}
+
 bool SetConfigValue(Configuration& configuration, int n, std::string_view text, int width,
                     std::string_view side) {
     if (!ValidLine(n)) return false;

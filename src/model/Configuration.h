@@ -22,6 +22,10 @@ struct Configuration {
 // The first width characters of line n, blanks trimmed; "" for an index outside 0..40.
 std::string ConfigValue(const Configuration& configuration, int n, int width);
 
+// The whole value of line n when it runs on past its first width characters, so that a reader of
+// that width would take a cut one; empty when the value fits.
+std::string ValuePastField(const Configuration& configuration, int n, int width);
+
 // Replaces the value of line n in memory by text padded to width on side "L" or "R" (never
 // shortened). The old value goes whole, also where it ran past width; the comment keeps its column
 // (at least one blank behind a longer value), and one an overlong value pushed right comes back to

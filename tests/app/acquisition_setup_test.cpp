@@ -144,5 +144,17 @@ TEST_F(AcquisitionSetUpTest, ShowsTheLoginAndKeepsTheScreenHidden) {
     EXPECT_EQ(program().screens.frmLogin.focus, "Combo1");
 }
 
+TEST_F(AcquisitionSetUpTest, TheLoginUsesNoFolderCutToItsThirtyCharacters) {
+    program().configuration.lines[3] = "/mnt/shipshare/cruise/0707SL/chl/  03 - data output path";
+    OpenAcquisitionScreen(program());
+    LoginInitialsBox(program()).text = "TQA";
+    LoginOk(program());
+    EXPECT_FALSE(program().shared.LoginSucceeded);
+    EXPECT_TRUE(program().station.BaseFilePath.empty());
+    ASSERT_FALSE(t.host.messages.empty());
+    EXPECT_EQ(t.host.messages.back().text.rfind("Line 3 of tavo.cfg holds the folder \"/mnt/shipshare/cruise/0707SL/chl/\"", 0), 0u);
+    EXPECT_TRUE(program().screens.frmLogin.visible) << "the login stays for a Quit";
+}
+
 }  // namespace
 }  // namespace tavo
