@@ -1,5 +1,6 @@
 #include "station/StationTransitions.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/Formats.h"
@@ -79,8 +80,18 @@ void LoadNextStation(Program& program) {
     SharedValues& shared = program.shared;
     Control& procBox = StaInfo(program, kProcNumberBox);
     const double typed = NumberOf(Trim(procBox.text));  // one is added before rounding
-    station.ProcNumber =
-        PadText(std::to_string(RoundHalfEven(shared.ProcNumberEdited ? typed : typed + 1)), 3, "L", "0");
+    long next = RoundHalfEven(shared.ProcNumberEdited ? typed : typed + 1);
+    // After a save that put further casts into later files, the station after this table's own is
+    // the next one none of its casts took: a station file a cast passed by is not passed over.
+    if (!shared.ProcNumberEdited && !station.ownProcNumber.empty()) {
+        next = WholeNumberOf(station.ownProcNumber) + 1;
+        const auto isCast = [&](long n) {
+            const std::string path = shared.DataPath + "chl" + PadText(std::to_string(n), 3, "L", "0");
+            return std::find(station.castFiles.begin(), station.castFiles.end(), path) != station.castFiles.end();
+        };
+        while (isCast(next)) ++next;
+    }
+    station.ProcNumber = PadText(std::to_string(next), 3, "L", "0");
     procBox.text = station.ProcNumber;
     ClearStation(program);
     program.run.AwaitingRa = false;
