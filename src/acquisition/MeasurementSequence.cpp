@@ -211,12 +211,16 @@ void PressInSampleMode(Program& program) {
     }
 }
 
-void CommonStepsOfPress(Program& program) {
-    const bool starting = RunStep(program) == kStepStart;
-    if (starting) OpenFluorometerPort(program);
+void StartLogTimer(Program& program) {
     if (!program.host.LogTimerRunning()) program.run.lastLogMs = program.host.ClockMs();
     program.questionsClosed = CatchUpLogLines;
     program.host.StartLogTimer(program.run.logIntervalMs);
+}
+
+void CommonStepsOfPress(Program& program) {
+    const bool starting = RunStep(program) == kStepStart;
+    if (starting) OpenFluorometerPort(program);
+    StartLogTimer(program);
     if (starting) {
         const DateTime now = program.host.Now();
         program.run.LogStamp = ShortDate(now) + " " + LongTime(now);
@@ -285,6 +289,21 @@ void OfferSave(Program& program, int minimumReads, int readCount, float) {
             SetActionToolTip(program, "Click to Save Ra");
         }
     }
+}
+
+bool StartReadingDirectly(Program& program) {
+    if (program.reader.loopRunning) return true;  // the loop opens a lost port again by itself
+    if (!program.host.SerialIsOpen() && !OpenFluorometerPort(program)) return false;
+    const bool started = program.host.LogTimerRunning();
+    StartLogTimer(program);
+    if (!started) {
+        const DateTime now = program.host.Now();
+        program.run.LogStamp = ShortDate(now) + " " + LongTime(now);
+    }
+    const bool awaitingRa = program.run.AwaitingRa;  // the step chosen says which reading comes
+    RunReadingLoop(program);
+    program.run.AwaitingRa = awaitingRa;
+    return true;
 }
 
 }  // namespace tavo

@@ -7,6 +7,11 @@ namespace tavo {
 // A press of the action button `Command1` (mouse, or the space bar while it has the focus).
 void PressAction(Program& program);
 
+// A reading step set directly (the change-step dialog) while nothing reads yet: the port opens, the
+// log timer starts and the reading loop counts the step, as after the first press of "&Start".
+// False when the port would not open (the analyst was told why).
+bool StartReadingDirectly(Program& program);
+
 // Turns a reading step into its save step once enough counted reads are in; run by the reader on
 // every reading while its ring is full. mean is handed over but not used.
 void OfferSave(Program& program, int minimumReads, int readCount, float mean);

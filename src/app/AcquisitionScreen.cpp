@@ -119,8 +119,8 @@ void SetUpAcquisitionScreen(Program& program) {
     program.reader.ReadsToAverage = ShortSetting(program, 13);
     program.reader.MinimumReads = ShortSetting(program, 12);
     // One is added before rounding, so a last number "13.5" is followed by 14.
-    station.ProcNumber = std::to_string(RoundHalfEven(NumberOf(StaInfo(program, 0).text) + 1));
-    StaInfo(program, 0).text = station.ProcNumber;
+    station.ProcNumber = PadText(std::to_string(RoundHalfEven(NumberOf(StaInfo(program, 0).text) + 1)), 3, "L", "0");
+    StaInfo(program, 0).text = station.ProcNumber;  // "007", the one form of the number
     program.shared.CruiseCode = Setting(program, 0);
     program.shared.ShipName = Setting(program, 1);
     program.shared.LowCoproId = Setting(program, 29);
@@ -130,7 +130,6 @@ void SetUpAcquisitionScreen(Program& program) {
     TellLogTimerOff(program);
     program.shared.BackupDir = WithBackslash(Setting(program, 5));
     CheckBackupFolder(program);
-    station.ProcNumber = PadText(station.ProcNumber, 3, "L", "0");
     FillInitialsLists(program);
     SizeReadingRing(program);
     SetUpGrid(program);

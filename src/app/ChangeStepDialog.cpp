@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "acquisition/MeasurementSequence.h"
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
 
@@ -13,17 +14,18 @@ struct Choice {
     std::string_view mode;
     Rgb colour;
     bool awaitingRa;
+    bool reads = false;  // a reading step, counted by the reading loop
 };
 
 constexpr std::array<Choice, 8> kChoices = {{
     {"Start - stops everything back to square 1", kModeStandby, kMagenta, false},
     {"Load Blank", kModeBlank, kMagenta, false},
-    {"Read Blank", kModeBlank, kGreen, false},
+    {"Read Blank", kModeBlank, kGreen, false, true},
     {"Load Copro 1", kModeCopros, kMagenta, false},
-    {"Read Copro 1", kModeCopros, kGreen, false},
+    {"Read Copro 1", kModeCopros, kGreen, false, true},
     {"Load Sample", kModeSample, kMagenta, false},
-    {"Read Rb", kModeSample, kGreen, false},
-    {"Read Ra", kModeSample, kBlue, true},
+    {"Read Rb", kModeSample, kGreen, false, true},
+    {"Read Ra", kModeSample, kBlue, true, true},
 }};
 
 std::string StepOf(const Program& program, int choice) {
@@ -99,6 +101,8 @@ void ResetToSelection(Program& program) {
     program.run.AwaitingRa = choice.awaitingRa;
     if (selected == kChoiceStart) Ask(program, std::string(kStoppedMessage), "", Buttons::OK, Icon::None);
     CloseChangeStep(program);
+    // A reading step chosen before the run started is read at once: nothing else would open the port.
+    if (choice.reads) StartReadingDirectly(program);
 }
 
 void CloseChangeStep(Program& program) {

@@ -2,6 +2,7 @@
 
 #include "common/Text.h"
 #include "model/AquireScreen.h"
+#include "config/ConfigurationFile.h"
 #include "model/Configuration.h"
 #include "station/LoadStation.h"
 #include "station/StationFiles.h"
@@ -72,6 +73,11 @@ void LoginOk(Program& program) {
     // Without a data folder every station file would land in the root of the disk.
     if (Trim(ConfigValue(program.configuration, 3, 30)).empty()) {
         Ask(program, std::string(kNoDataFolder), std::string(kLoginCaption), Buttons::OK, Icon::Warning);
+        return;
+    }
+    // A folder cut to its 30 characters is another folder.
+    if (const std::string overlong = OverlongFolderText(program.configuration); !overlong.empty()) {
+        Ask(program, overlong, std::string(kLoginCaption), Buttons::OK, Icon::Warning);
         return;
     }
     // A setting that names files must not lead them out of the data folder.

@@ -45,7 +45,8 @@ void DeriveSharedValues(Program& program) {
     auto [date, time] = SplitAtFirstSpace(ConfigValue(c, 25, 30));
     program.shared.FiltrationDate = std::move(date);
     program.shared.FiltrationTime = std::move(time);
-    program.shared.DataPath = ConfigValue(c, 3, 30);
+    // A cut path names another folder: none is better.
+    program.shared.DataPath = ValuePastField(c, 3, 30).empty() ? ConfigValue(c, 3, 30) : std::string();
     program.shared.CruiseCode = ConfigValue(c, 0, 10);
     program.shared.VialNumberEdited = false;
 }

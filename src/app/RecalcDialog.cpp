@@ -29,7 +29,7 @@ void OnClick(Program& program, Control& control) {
     const int index = control.index;  // a reload opens this dialog afresh under the handler
     if (index == kRecalcData) RecalculateDataClicked(program);
     if (index == kReloadBase) ReloadBaseFileClicked(program);
-    if (index == kRecalcCancel) CloseRecalcDialog(program);
+    if (index == kRecalcCancel) CancelRecalcDialog(program);
 }
 
 Control& BoxText(Program& program, int box) {
@@ -183,6 +183,25 @@ void CloseRecalcDialog(Program& program) {
     Screen& dialog = program.screens.frmRecalc;
     HideForm(program, dialog);
     dialog.loaded = false;
+}
+
+void CancelRecalcDialog(Program& program) {
+    CloseRecalcDialog(program);
+    StationState& station = program.station;
+    const int rows = std::min<int>(station.SampleCount, kMaxSamples);
+    for (int row = 1; row <= rows; ++row) {
+        if (!station.table.Cell(row, kColRb).empty() || !station.table.Cell(row, kColRa).empty()) continue;
+        station.CurrentRow = static_cast<short>(row);
+        return;
+    }
+    if (rows < 1) return;
+    station.CurrentRow = static_cast<short>(rows);
+    RunStep(program) = std::string(kStepStart);
+    Ask(program,
+        "Every row of " + station.BaseFilePath +
+            " holds saved readings, so no new reading is taken into it.  Double-click a cell to read that "
+            "sample again, or press F6 to recalculate.",
+        std::string(kRecalcCaption), Buttons::OK, Icon::Warning);
 }
 
 }  // namespace tavo

@@ -32,5 +32,9 @@ void OpenRecalcDialog(Program& program);
 void RecalculateDataClicked(Program& program);
 void ReloadBaseFileClicked(Program& program);
 void CloseRecalcDialog(Program& program);
+// "Cancel": the loaded readings stay, and the next reading goes to the first row that holds none;
+// with every row read, the run waits at "&Start" and the analyst is told (a double click on a
+// cell reads a row again).
+void CancelRecalcDialog(Program& program);
 
 }  // namespace tavo

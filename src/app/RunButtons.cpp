@@ -89,7 +89,8 @@ void SkipSample(Program& program) {
         RunStep(program) = std::string(kStepWhatsNext);
         OpenWhatsNext(program);
     }
-    RenumberVials(program, station.CurrentRow, vial);
+    // A lab run's vials are numbered on their own: each row keeps its number.
+    if (!IsLabRun(program)) RenumberVials(program, station.CurrentRow, vial);
 }
 
 // A copro is skipped at its load step and while it is read or offered for saving alike: a copro

@@ -45,7 +45,30 @@ void Notify(Program& program, std::string_view text) {
     Ask(program, std::string(text), "", Buttons::OK, Icon::None);
 }
 
+constexpr int kFolderWidth = 30;
+constexpr std::string_view kOverlongTitle = "Folder setting too long";
+
+void TellOverlongFolders(Program& program) {
+    const std::string text = OverlongFolderText(program.configuration);
+    if (!text.empty()) Ask(program, text, std::string(kOverlongTitle), Buttons::OK, Icon::Warning);
+}
+
 }  // namespace
+
+std::string OverlongFolderText(const Configuration& configuration) {
+    std::string text;
+    for (const int line : {3, 4, 5}) {
+        const std::string whole = ValuePastField(configuration, line, kFolderWidth);
+        if (whole.empty()) continue;
+        text += "Line " + std::to_string(line) + " of tavo.cfg holds the folder \"" + whole + "\" (" +
+                std::to_string(whole.size()) + " characters); only " + std::to_string(kFolderWidth) +
+                " are read, and \"" + ConfigValue(configuration, line, kFolderWidth) +
+                "\" is another folder.  ";
+    }
+    if (text.empty()) return text;
+    return text + "No station is loaded or saved until the folder is at most " + std::to_string(kFolderWidth) +
+           " characters long: shorten it in tavo.cfg, then Reload tavo.cfg.";
+}
 
 void LoadConfiguration(Program& program) {
     std::string path(kConfigurationPath);
@@ -54,6 +77,7 @@ void LoadConfiguration(Program& program) {
             std::string why;
             if (const auto lines = program.files.ReadLines(path, &why)) {
                 StoreLines(program.configuration, *lines);
+                TellOverlongFolders(program);
                 return;
             }
             // The settings and the last station are in there: never put the template over them.

@@ -20,9 +20,14 @@ inline std::string CfgUnreadableText(const std::string& why) {
            "). TAvo ends and leaves the file as it is: make it readable, then start TAvo again.";
 }
 
+// The folder settings (lines 3, 4 and 5) are read 30 characters wide: a longer path would be cut to
+// another folder. Says which lines hold one; empty when none does.
+std::string OverlongFolderText(const Configuration& configuration);
+
 // Reads tavo.cfg into program.configuration. A missing file leads to the question whether to
 // look for it: a chosen file is read (and reaches tavo.cfg only at the next save), otherwise the
-// template is written. Lines the file does not hold keep their previous text. A tavo.cfg that is
+// template is written. Lines the file does not hold keep their previous text. A folder setting longer
+// than its field is said (OverlongFolderText). A tavo.cfg that is
 // there but cannot be read is said so, and the program ends without writing over it.
 void LoadConfiguration(Program& program);
 

@@ -35,7 +35,7 @@ ExportStation ExportStationOf(Program& program, const std::string& readDate, con
     ExportStation s;
     s.cruiseCode = Trim(program.shared.CruiseCode);
     s.lineSta = StaInfo(program, 1).text;
-    s.procNumber = StaInfo(program, 0).text;
+    s.procNumber = program.station.ProcNumber;  // "007", as the files of the station are named
     s.blank = BlankBox(program, 0).text;
     s.filtrationDate = StaInfo(program, 9).text;
     s.filtrationTime = StaInfo(program, 10).text;

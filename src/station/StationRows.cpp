@@ -54,11 +54,16 @@ bool NumberVial(Program& program, int row) {
     return true;
 }
 
-// Numbers the vials of every loaded row; tells the analyst once when the numbers ran out.
+// Numbers the vials of every loaded row; tells the analyst once when the numbers ran out. A lab
+// run's vials are its own, from 1: the cruise's tube count neither gives them nor moves.
 void NumberVials(Program& program) {
+    const bool lab = IsLabRun(program);
+    const short cruiseCount = program.station.VialCounter;
+    if (lab) program.station.VialCounter = 0;
     int firstUnnumbered = 0;
     for (int record = kFirstSampleRecord; record <= LastSampleRecord(program); ++record)
         if (!NumberVial(program, record - 4) && firstUnnumbered == 0) firstUnnumbered = record - 4;
+    if (lab) program.station.VialCounter = cruiseCount;
     if (firstUnnumbered > 0) TellVialLimit(program, firstUnnumbered);
 }
 

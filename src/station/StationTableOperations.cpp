@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/NumberOf.h"
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
 
@@ -85,6 +86,14 @@ void TellVialLimit(Program& program, int firstRow) {
         "Vial numbers used up", Buttons::OK, Icon::Warning);
 }
 
+bool IsLabRunNumber(std::string_view procNumber) {
+    return NumberOf(procNumber) >= kFirstLabProcNumber;
+}
+
+bool IsLabRun(const Program& program) {
+    return IsLabRunNumber(program.station.ProcNumber);
+}
+
 void RenumberVials(Program& program, int firstRow, int firstNumber) {
     StationState& station = program.station;
     const int lastRow = std::min<int>(station.SampleCount, kMaxSamples);
@@ -98,7 +107,7 @@ void RenumberVials(Program& program, int firstRow, int firstNumber) {
         WriteCell(program, row, kColVial, std::to_string(next));
         written = next;
     }
-    station.VialCounter = static_cast<short>(std::clamp(written, -32768, kLastVialNumber));
+    if (!IsLabRun(program)) station.VialCounter = static_cast<short>(std::clamp(written, -32768, kLastVialNumber));
 }
 
 void RenumberSamples(Program& program, int firstNumber) {

@@ -46,14 +46,20 @@ int LastSavedRow(Program& program);
 // Empties every record field and every sample cell; the title row stays.
 void ClearStation(Program& program);
 
+// Processing numbers from 990 on are lab and test runs: tavo.cfg keeps no record of them, and they
+// number their vials on their own, from 1, leaving the cruise's tube count (VialCounter) as it is.
+inline constexpr long kFirstLabProcNumber = 990;
+bool IsLabRunNumber(std::string_view procNumber);
+bool IsLabRun(const Program& program);
+
 // The vial counter is a 16-bit count: numbers stop here.
 inline constexpr int kLastVialNumber = 32767;
 // Tells the analyst that the rows from firstRow on got no vial number.
 void TellVialLimit(Program& program, int firstRow);
 
 // firstNumber, firstNumber + 1, ... into V# of rows firstRow..SampleCount; VialCounter ends at the
-// number written last (firstNumber when no row is written). Numbers stop at kLastVialNumber: the
-// rows after it keep an empty V# and the analyst is told.
+// number written last (firstNumber when no row is written), except in a lab run, which keeps it.
+// Numbers stop at kLastVialNumber: the rows after it keep an empty V# and the analyst is told.
 void RenumberVials(Program& program, int firstRow, int firstNumber);
 // firstNumber, firstNumber + 1, ... into S# of rows 1..SampleCount.
 void RenumberSamples(Program& program, int firstNumber);

@@ -1,5 +1,6 @@
 #include "station/StationTransitions.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/Formats.h"
@@ -68,7 +69,7 @@ void CarryEndValuesOver(Program& program) {
 void RecordStationInConfiguration(Program& program) {
     StationState& station = program.station;
     const std::string vialText = PadText(std::to_string(station.VialCounter), 3, "L", "S");
-    if (NumberOf(station.ProcNumber) < kFirstUnrecordedProcNumber) RecordLines(program, vialText);
+    if (!IsLabRun(program)) RecordLines(program, vialText);
     StaInfo(program, kVialBox).text = vialText;
     SetInstruction(program, "Saving Station " + station.ProcNumber);
     SaveConfiguration(program);
@@ -79,13 +80,24 @@ void LoadNextStation(Program& program) {
     SharedValues& shared = program.shared;
     Control& procBox = StaInfo(program, kProcNumberBox);
     const double typed = NumberOf(Trim(procBox.text));  // one is added before rounding
-    station.ProcNumber =
-        PadText(std::to_string(RoundHalfEven(shared.ProcNumberEdited ? typed : typed + 1)), 3, "L", "0");
+    long next = RoundHalfEven(shared.ProcNumberEdited ? typed : typed + 1);
+    // After a save that put further casts into later files, the station after this table's own is
+    // the next one none of its casts took: a station file a cast passed by is not passed over.
+    if (!shared.ProcNumberEdited && !station.ownProcNumber.empty()) {
+        next = WholeNumberOf(station.ownProcNumber) + 1;
+        const auto isCast = [&](long n) {
+            const std::string path = shared.DataPath + "chl" + PadText(std::to_string(n), 3, "L", "0");
+            return std::find(station.castFiles.begin(), station.castFiles.end(), path) != station.castFiles.end();
+        };
+        while (isCast(next)) ++next;
+    }
+    station.ProcNumber = PadText(std::to_string(next), 3, "L", "0");
     procBox.text = station.ProcNumber;
     ClearStation(program);
     program.run.AwaitingRa = false;
     station.CurrentRow = 1;
-    SetConfigValue(program.configuration, 21, Trim(procBox.text), 19, "R");
+    // A lab run is not the cruise's last station, not even in memory (tavo.cfg is written from it).
+    if (!IsLabRunNumber(station.ProcNumber)) SetConfigValue(program.configuration, 21, Trim(procBox.text), 19, "R");
     station.BaseFilePath = shared.DataPath + "Chl" + station.ProcNumber;
     LoadStation(program, station.BaseFilePath);
     CarryEndValuesOver(program);
@@ -116,7 +128,7 @@ void AddSample(Program& program) {
     station.records.SetField(row + 4, 0, vialText);
     station.records.SetField(row + 4, 1, sample);
     station.records.SetField(row + 4, 2, depth);
-    if (vial + 1 > station.VialCounter) station.VialCounter = static_cast<short>(vial + 1);
+    if (vial + 1 > station.VialCounter && !IsLabRun(program)) station.VialCounter = static_cast<short>(vial + 1);
     RunStep(program) = std::string(kStepLoadAddedSample);
     SetActionToolTip(program, kAddedSampleTip);
 }

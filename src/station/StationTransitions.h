@@ -10,7 +10,6 @@ inline constexpr std::string_view kSampleLimitText =
     "100 Samples is max!  Split your samples into separate runs...";
 inline constexpr std::string_view kEndValuesMoved = "End values moved to beginning";
 inline constexpr std::string_view kStepLoadAddedSample = "Load Added Sample";
-inline constexpr long kFirstUnrecordedProcNumber = 990;  // lab and test runs leave tavo.cfg as it is
 
 // After a station save: the station's number, Line.Sta, initials, vial counter, filtration and read
 // times into tavo.cfg (not for processing numbers of 990 and above), "Saving Station NNN" in the

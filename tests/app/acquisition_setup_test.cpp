@@ -35,7 +35,8 @@ TEST_F(AcquisitionSetUpTest, StartsAtTheNextProcessingNumber) {
         const char* last;
         const char* box;
         const char* number;
-    } cases[] = {{"12", "13", "013"}, {"13.5", "14", "014"}, {"12.5", "14", "014"}, {"12.4", "13", "013"}};
+    } cases[] = {{"12", "013", "013"}, {"13.5", "014", "014"}, {"12.5", "014", "014"}, {"12.4", "013", "013"},
+                 {"6", "007", "007"}};
     for (const auto& c : cases) {
         Set(21, c.last);
         OpenAcquisitionScreen(program());
@@ -55,7 +56,7 @@ TEST_F(AcquisitionSetUpTest, FillsTheHeaderAndTheFluorometerPanelFromTheConfigur
     program().shared.FiltrationDate = "7/9/2007";
     program().shared.FiltrationTime = "3:05:00 PM";
     OpenAcquisitionScreen(program());
-    const char* expected[] = {"2", "93.3 .7", "KALDER", "0.00987",  "2.011",     "138",
+    const char* expected[] = {"002", "93.3 .7", "KALDER", "0.00987",  "2.011",     "138",
                               "7", "2",       "8",      "7/9/2007", "3:05:00 PM"};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(StaInfo(program(), i).text, expected[i]) << i;
     EXPECT_EQ(program().screens.frmAquire.At("fraFluorometer").text, "Fluorometer KALDER");
@@ -141,6 +142,18 @@ TEST_F(AcquisitionSetUpTest, ShowsTheLoginAndKeepsTheScreenHidden) {
     EXPECT_TRUE(program().screens.frmLogin.visible);
     EXPECT_FALSE(program().screens.frmAquire.visible);
     EXPECT_EQ(program().screens.frmLogin.focus, "Combo1");
+}
+
+TEST_F(AcquisitionSetUpTest, TheLoginUsesNoFolderCutToItsThirtyCharacters) {
+    program().configuration.lines[3] = "/mnt/shipshare/cruise/0707SL/chl/  03 - data output path";
+    OpenAcquisitionScreen(program());
+    LoginInitialsBox(program()).text = "TQA";
+    LoginOk(program());
+    EXPECT_FALSE(program().shared.LoginSucceeded);
+    EXPECT_TRUE(program().station.BaseFilePath.empty());
+    ASSERT_FALSE(t.host.messages.empty());
+    EXPECT_EQ(t.host.messages.back().text.rfind("Line 3 of tavo.cfg holds the folder \"/mnt/shipshare/cruise/0707SL/chl/\"", 0), 0u);
+    EXPECT_TRUE(program().screens.frmLogin.visible) << "the login stays for a Quit";
 }
 
 }  // namespace

@@ -81,5 +81,36 @@ TEST_F(ChangeStepTest, StartLeavesTheStationAsItWas) {
     EXPECT_EQ(host.messages.at(0).buttons, Buttons::OK);
 }
 
+// Before the first press of "&Start" nothing has opened the port: a reading step chosen then opens it.
+TEST_F(ChangeStepTest, AReadingStepChosenBeforeTheRunStartedReadsAtOnce) {
+    for (const int choice : {kChoiceReadRb, kChoiceReadRa}) {
+        host.CloseSerial();
+        host.StopLogTimer();
+        program.reader.loopRunning = false;
+        Step() = "&Start";
+        OpenChangeStep(program);
+        Click(program, Dialog(), Dialog().At("Option1", choice));
+        Press("cmdReset");
+        EXPECT_TRUE(host.SerialIsOpen()) << choice;
+        EXPECT_TRUE(host.LogTimerRunning());
+        EXPECT_TRUE(program.reader.loopRunning);
+        EXPECT_EQ(program.run.AwaitingRa, choice == kChoiceReadRa);
+        Read(0.9, 3);
+        EXPECT_EQ(program.reader.ReadCount, 3) << "the readings count";
+    }
+    // A port that will not open is said; the step stays for another try.
+    host.CloseSerial();
+    program.reader.loopRunning = false;
+    host.portFails = true;
+    host.messages.clear();
+    OpenChangeStep(program);
+    Click(program, Dialog(), Dialog().At("Option1", kChoiceReadRb));
+    Press("cmdReset");
+    EXPECT_FALSE(host.SerialIsOpen());
+    EXPECT_EQ(Step(), "Read Rb");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("not talking"), std::string::npos) << host.messages[0].text;
+}
+
 }  // namespace
 }  // namespace tavo

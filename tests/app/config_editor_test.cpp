@@ -162,7 +162,7 @@ TEST_F(ConfigEditorTest, TheBlankChoiceGoesBothWays) {
     EXPECT_TRUE(Editor().At("Option1", kCurrentBlank).checked);
     Click(p, Editor(), Editor().At("Option1", kAveBlank));
     Press("cmdUpdate");
-    EXPECT_EQ(FileLine(17), "AVErent" + std::string(28, ' ') +
+    EXPECT_EQ(FileLine(17), "AVE" + std::string(32, ' ') +
                                 "17 - Default Blank Values to save in data file (Current or Ave)");
     Press("cmdCancel");
     OpenConfigEditor(p);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/ConfigurationFile.h"
+#include "common/Text.h"
 #include "config/ConfigurationTemplate.h"
 #include "support/FakeHost.h"
 
@@ -191,6 +192,34 @@ TEST_F(ConfigurationFileTest, AHistoryThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(AppendConfigurationHistory(p, "012"));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].text.find("c:\\tavo\\tavo.012"), std::string::npos);
+}
+
+// A hand-edited folder longer than the 30 characters read: the cut path would be another folder.
+TEST_F(ConfigurationFileTest, AFolderLongerThanItsFieldIsSaidNamingItsLine) {
+    const std::string longPath = "/mnt/shipshare/cruise/0707SL/chl/";  // 33 characters
+    struct Case {
+        std::string value;  // line 3 as hand-edited
+        bool said;
+    } cases[] = {
+        {longPath, true},
+        {"/mnt/shipshare/cruise/0707SL/", false},   // 29: fits
+        {"/mnt/shipshare/cruise/0707SLc/", false},  // exactly 30
+        {"/mnt/shipshare/cruise/0707SL/ch", true},  // 31
+    };
+    for (const Case& c : cases) {
+        std::string bytes = TemplateBytes();
+        const std::size_t start = bytes.find("Q:\\quarn\\2007\\0707\\chl\\");
+        bytes.replace(start, bytes.find("03 - data") - start, PadText(c.value, 35, "R") + (c.value.size() >= 35 ? " " : ""));
+        t.home.Write("tavo.cfg", bytes);
+        host.messages.clear();
+        LoadConfiguration(p);
+        ASSERT_EQ(host.messages.size(), c.said ? 1u : 0u) << c.value;
+        EXPECT_EQ(OverlongFolderText(p.configuration).empty(), !c.said);
+        if (!c.said) continue;
+        const std::string& text = host.messages[0].text;
+        EXPECT_EQ(text.rfind("Line 3 of tavo.cfg holds the folder \"" + c.value + "\"", 0), 0u) << text;
+        EXPECT_NE(text.find("\"" + c.value.substr(0, 30) + "\" is another folder"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

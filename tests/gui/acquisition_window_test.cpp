@@ -115,7 +115,7 @@ TEST_F(AcquisitionWindow, ALoginShowsTheStationOnTheAcquisitionScreen) {
 
     EXPECT_EQ(Find<QGroupBox>("frmAquire", "fraFluorometer")->title(), "Fluorometer KALDER");
     EXPECT_EQ(Find<QGroupBox>("frmAquire", "fraHeader")->title(), "Header Information");
-    EXPECT_EQ(Text("txtStaInfo(0)"), "2");
+    EXPECT_EQ(Text("txtStaInfo(0)"), "002");
     EXPECT_EQ(LabelOf("txtStaInfo(0)"), "Proc#:");
     EXPECT_EQ(Text("txtStaInfo(2)"), "KALDER");
     EXPECT_EQ(LabelOf("txtStaInfo(12)"), "Ave3-1");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/ConfigurationTemplate.h"
+#include "common/Text.h"
 #include "model/Configuration.h"
 
 namespace tavo {
@@ -66,8 +67,7 @@ TEST(SetConfigValue, ReplacesTheValueFieldAndKeepsTheComment) {
         {28, "57", 3, "L", " 57" + std::string(32, ' ') + "28 - Tube count (incremented from last tube)"},
         {21, "012", 3, "", "012" + std::string(32, ' ') + "21 - Proc #    (required for importing sta info)"},
         {17, "AVE", 3, "",
-         "AVErent" + std::string(28, ' ') +
-             "17 - Default Blank Values to save in data file (Current or Ave)"},
+         "AVE" + std::string(32, ' ') + "17 - Default Blank Values to save in data file (Current or Ave)"},
         {21, "013", 19, "R",
          "013" + std::string(32, ' ') + "21 - Proc #    (required for importing sta info)"},
         {0, std::string(40, 'x'), 34, "R", std::string(40, 'x') + " 00 - Cruise"},
@@ -104,9 +104,44 @@ TEST(SetConfigValue, AHandEditedLineShorterThanTheFieldBecomesThePaddedValueAlon
     c.lines[27] = "";
     SetConfigValue(c, 27, "TQ", 3, "L");
     EXPECT_EQ(c.lines[27], " TQ");
-    c.lines[28] = "12345";  // longer than the field, shorter than the template: the rest stays
+    c.lines[28] = "12345";  // longer than the field, shorter than the template: none of it stays
     SetConfigValue(c, 28, "7", 3, "L");
-    EXPECT_EQ(c.lines[28], "  745");
+    EXPECT_EQ(c.lines[28], "  7  ");
+}
+
+// The tube count outgrows its three characters during a long cruise.
+TEST(SetConfigValue, AValueLongerThanItsFieldIsWrittenWholeAndLeavesNothingBehind) {
+    const std::string comment28 = "28 - Tube count (incremented from last tube)";
+    Configuration c = Template();
+    for (const char* tube : {"998", "1005", "1017", "999", "57"}) {
+        SetConfigValue(c, 28, tube, 3, "L");
+        EXPECT_EQ(Trim(c.lines[28].substr(0, 35)), tube);
+        EXPECT_EQ(c.lines[28].substr(35), comment28) << tube;
+        EXPECT_EQ(ConfigValue(c, 28, 10), tube);
+    }
+    struct Held {
+        int line;
+        std::string before;  // a longer value than the one written, as an earlier program left it
+        std::string text;
+        int width;
+        std::string side;
+        std::string expected;
+    };
+    const std::string comment3 = "03 - data output path";
+    const std::vector<Held> cases = {
+        {28, "10197" + std::string(31, ' ') + comment28, "1031", 3, "L",
+         "1031" + std::string(31, ' ') + comment28},
+        {28, "10197" + std::string(31, ' ') + comment28, "64", 3, "L", " 64" + std::string(32, ' ') + comment28},
+        {3, "/mnt/shipshare/cruise/0707SL/chl/x/ " + comment3, "/data/chl/", 34, "R",
+         "/data/chl/" + std::string(25, ' ') + comment3},
+        {17, "AVErent" + std::string(28, ' ') + "17 - Default", "Current", 34, "R",
+         "Current" + std::string(28, ' ') + "17 - Default"},
+    };
+    for (const Held& h : cases) {
+        c.lines[static_cast<std::size_t>(h.line)] = h.before;
+        SetConfigValue(c, h.line, h.text, h.width, h.side);
+        EXPECT_EQ(c.lines[static_cast<std::size_t>(h.line)], h.expected) << h.before << " <- " << h.text;
+    }
 }
 
 TEST(SetConfigValue, AnIndexOutsideTheFileIsRefused) {

@@ -11,6 +11,9 @@
 #include "station/LoadStation.h"
 #include "station/StandardReads.h"
 #include "station/StationFiles.h"
+#include "app/RecalcDialog.h"
+#include "model/Events.h"
+#include "model/RunSteps.h"
 #include "support/FakeHost.h"
 
 namespace tavo {
@@ -314,6 +317,28 @@ TEST_F(LoadStationTest, AStandardsFileThatCannotBeReadIsSaidSo) {
     EXPECT_EQ(t.host.messages[0].title, kStandardsUnreadableTitle);
     EXPECT_EQ(AverageStandardReads(p(), "3-1"), "0.000");  // missing: nothing to say
     EXPECT_EQ(t.host.messages.size(), 1u);
+}
+
+// Cancel at "Data found": the next reading never lands on a row the station file holds readings for.
+TEST_F(LoadStationTest, CancelAtDataFoundGoesOnAtTheFirstRowWithoutReadings) {
+    const std::string read = "2  01   10  138  8   1 '1'   05123   02010\r\n";
+    const std::string unread = "2  02   20  138  8\r\n";
+    WriteBase("chl007", read + unread + unread);
+    ASSERT_TRUE(LoadStation(p(), path));
+    Click(p(), p().screens.frmRecalc, p().screens.frmRecalc.At("Command1", kRecalcCancel));
+    EXPECT_FALSE(p().screens.frmRecalc.visible);
+    EXPECT_EQ(p().station.CurrentRow, 2);
+    EXPECT_EQ(Cell(1, kColRb), "0.5123") << "the loaded readings stay";
+    EXPECT_TRUE(t.host.messages.empty());
+
+    WriteBase("chl007", read + read);
+    p().station.CurrentRow = 1;
+    RunStep(p()) = "Load Sample";
+    ASSERT_TRUE(LoadStation(p(), path));
+    Click(p(), p().screens.frmRecalc, p().screens.frmRecalc.At("Command1", kRecalcCancel));
+    EXPECT_EQ(RunStep(p()), "&Start");
+    ASSERT_EQ(t.host.messages.size(), 1u);
+    EXPECT_NE(t.host.messages[0].text.find("holds saved readings"), std::string::npos);
 }
 
 }  // namespace

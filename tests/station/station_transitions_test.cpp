@@ -184,5 +184,25 @@ TEST_F(StationTransitionsTest, ClearingTheReadingDisplaysKeepsTheRing) {
     EXPECT_EQ(p().reader.ReadingRing[2], 0.5f);
 }
 
+// Station 007's table held a second cast, which the save put into chl009 as chl008 is another station.
+TEST_F(StationTransitionsTest, NextStationAfterASecondCastOffersTheStationItPassedBy) {
+    t.home.Write(std::string(kFolder) + "chl008", BaseFile("008", 2));
+    t.home.Write(std::string(kFolder) + "chl009", BaseFile("009", 2));
+    t.home.Write(std::string(kFolder) + "chl010", BaseFile("010", 2));
+    StationState& station = p().station;
+    station.ownProcNumber = "007";
+    station.castFiles = {p().shared.DataPath + "chl009"};
+    station.ProcNumber = "009";
+    StaInfo(p(), 0).text = "009";
+    LoadNextStation(p());
+    EXPECT_EQ(station.ProcNumber, "008");
+    // No station passed by: the one after the last cast, as always.
+    station.ownProcNumber = "008";
+    station.castFiles = {p().shared.DataPath + "chl009"};
+    StaInfo(p(), 0).text = "009";
+    LoadNextStation(p());
+    EXPECT_EQ(station.ProcNumber, "010");
+}
+
 }  // namespace
 }  // namespace tavo
