@@ -394,6 +394,8 @@ RebuildResult RebuildCruiseDatabase(Program& program, const RebuildProgress& pro
                 std::filesystem::weakly_canonical(file, ignored))
                 CopyCruiseDatabase(*db, copy, CruiseDatabaseVfs());
         }
+    } catch (const DatabaseRefused& refused) {
+        result.error = "it " + std::string(refused.what()) + "; trying again will not help: " + refused.Remedy();
     } catch (const sql::Error& error) {
         result.error = error.what();
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "common/Text.h"
 #include "cruisedb/CheckedVfs.h"
@@ -242,6 +243,96 @@ TEST_F(CruiseRecordTest, ALockedOrDamagedDatabaseIsSaidOnceAndTheFilesAreSavedAs
         if (holder) sqlite3_close(holder);
         holder = nullptr;
     }
+}
+
+// A home reached through a symbolic link gets its database and its copy like any other; only a link
+// at the database's own name is refused.
+TEST_F(CruiseRecordTest, AHomeReachedThroughALinkGetsItsDatabase) {
+    const std::filesystem::path via = home.path.string() + "-via";
+    std::filesystem::create_directory_symlink(home.path, via);
+    program.files = TextFiles(PathMapper(via, via / "drives"));
+    Station005();
+    EXPECT_TRUE(SaveStation(program).complete);
+    std::filesystem::remove(via);
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(Stations().size(), 1u);
+    EXPECT_EQ(Stations()[0].samples.size(), 3u);
+    EXPECT_EQ(ReadCruiseStations(home.path / "drives/x/backup/0707SL.sqlite"), Stations());
+}
+
+// A database that no retry can ever write is said once with what it is, without the question to
+// try again, and nothing of a file that is not this program's own changes.
+TEST_F(CruiseRecordTest, ADatabaseThatCanNeverBeWrittenIsSaidAndLeftAsItWas) {
+    const auto sqlite = [](const std::filesystem::path& file, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    const std::filesystem::path cruises = home.path / "cruises";
+    const struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+        bool ownerOnly;  // a permission that binds every user but root
+    } cases[] = {
+        {"another program's file",
+         [&] { sqlite(Database(), "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes "
+                                  "(text) VALUES ('keep me')"); },
+         "is another program's SQLite file", false},
+        {"another program's file with a stations table",
+         [&] { sqlite(Database(), "CREATE TABLE stations (name TEXT); INSERT INTO stations VALUES ('Oslo')"); },
+         "is another program's SQLite file", false},
+        {"a newer program's database",
+         [&] {
+             OpenCruiseDatabase(Database());
+             sqlite(Database(), "PRAGMA journal_mode = DELETE; PRAGMA user_version = 9");
+         },
+         "was written by a newer TAvo (its schema 9", false},
+        {"a link at its name",
+         [&] {
+             home.Write("elsewhere.sqlite", "precious");
+             std::filesystem::create_symlink(home.path / "elsewhere.sqlite", Database());
+         },
+         "is a symbolic link", false},
+        {"a read-only file",
+         [&] {
+             OpenCruiseDatabase(Database());
+             sqlite(Database(), "PRAGMA journal_mode = DELETE");
+             std::filesystem::permissions(Database(), std::filesystem::perms::owner_read);
+         },
+         "cannot be written (Permission denied)", true},
+        {"a read-only folder",
+         [&] { std::filesystem::permissions(cruises, std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec); },
+         "which cannot be written (Permission denied)", true},
+    };
+    Station005();
+    for (const Case& c : cases) {
+        if (std::filesystem::exists(cruises))
+            std::filesystem::permissions(cruises, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(cruises);
+        std::filesystem::create_directories(cruises);
+        c.make();
+        if (c.ownerOnly && geteuid() == 0) continue;
+        const std::string before = home.Read("cruises/0707SL.sqlite");
+        host.messages.clear();
+        program.station.saving = false;
+        EXPECT_TRUE(SaveStation(program).complete) << c.name;
+        std::string said;
+        for (const auto& message : host.messages) said += "\n  " + message.text;
+        ASSERT_EQ(host.messages.size(), 1u) << c.name << ":" << said;
+        EXPECT_EQ(host.messages[0].title, kCruiseDatabaseTitle) << c.name;
+        EXPECT_EQ(host.messages[0].buttons, Buttons::OK) << c.name;
+        EXPECT_TRUE(Contains(host.messages[0].text, c.reason)) << c.name << ": " << host.messages[0].text;
+        EXPECT_TRUE(Contains(host.messages[0].text, "Station 005 is not in it")) << host.messages[0].text;
+        EXPECT_TRUE(Contains(host.messages[0].text, "Trying again will not help")) << host.messages[0].text;
+        EXPECT_EQ(home.Read("cruises/0707SL.sqlite"), before) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(Database().string() + "-wal")) << c.name;
+        if (Contains(c.name, "link")) EXPECT_EQ(home.Read("elsewhere.sqlite"), "precious");
+        EXPECT_TRUE(home.Exists("drives/x/chl/chl005.htm")) << c.name;
+    }
+    std::filesystem::permissions(cruises, std::filesystem::perms::owner_all);
 }
 
 TEST(CruiseRecordValues, NumbersAndTimesAsTheDatabaseKeepsThem) {
