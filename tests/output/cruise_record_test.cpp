@@ -12,6 +12,7 @@
 #include "cruisedb/CheckedVfs.h"
 #include "cruisedb/CruiseDatabase.h"
 #include "model/WhatsNextScreen.h"
+#include "output/CruiseRebuild.h"
 #include "output/StationSave.h"
 #include "output_fixture.h"
 
@@ -333,6 +334,61 @@ TEST_F(CruiseRecordTest, ADatabaseThatCanNeverBeWrittenIsSaidAndLeftAsItWas) {
         EXPECT_TRUE(home.Exists("drives/x/chl/chl005.htm")) << c.name;
     }
     std::filesystem::permissions(cruises, std::filesystem::perms::owner_all);
+}
+
+// A save cut short between the station file and its report leaves the report of the save before,
+// or none: the rebuild takes nothing from it for the rows it does not match, and says which.
+TEST_F(CruiseRecordTest, ARebuildSaysWhichStationsLackTheirReport) {
+    Station005();
+    ASSERT_TRUE(SaveStation(program).complete);
+    RebuildResult whole = RebuildCruiseDatabase(program);
+    EXPECT_EQ(whole.error, "");
+    EXPECT_TRUE(whole.incomplete.empty());
+    ASSERT_EQ(Stations().size(), 1u);
+    EXPECT_EQ(Stations()[0].samples[0].vial, "21");
+
+    // The second save wrote the station file with a new Ra for bottle 07, then was killed.
+    std::string file = home.Read("drives/x/chl/chl005");
+    const std::size_t line = file.find("\r\n2  07");
+    ASSERT_NE(line, std::string::npos) << file;
+    const std::size_t ra = file.find("05000", line);
+    ASSERT_NE(ra, std::string::npos);
+    file.replace(ra, 5, "04000");
+    home.Write("drives/x/chl/chl005", file);
+    RebuildResult cut = RebuildCruiseDatabase(program);
+    ASSERT_EQ(cut.incomplete.size(), 1u);
+    EXPECT_EQ(cut.incomplete[0].file, "chl005");
+    EXPECT_EQ(cut.incomplete[0].why,
+              "its report chl005.htm is of another save: 1 sample without vial, Chla, Phaeo or QC");
+    const std::vector<CruiseSampleRow> rows = Stations()[0].samples;
+    EXPECT_EQ(rows[0].vial, "");
+    EXPECT_EQ(rows[0].chlaUgL, std::nullopt);
+    EXPECT_EQ(rows[0].ra, 0.4);
+    EXPECT_EQ(rows[1].vial, "22");
+    EXPECT_EQ(rows[1].qc, "***");
+
+    std::filesystem::remove(home.path / "drives/x/chl/chl005.htm");  // killed at the first save
+    RebuildResult none = RebuildCruiseDatabase(program);
+    ASSERT_EQ(none.incomplete.size(), 1u);
+    EXPECT_EQ(none.incomplete[0].why, "no report chl005.htm: 3 samples without vial, Chla, Phaeo or QC");
+}
+
+// A rebuild never replaces another program's SQLite file at the database's place.
+TEST_F(CruiseRecordTest, ARebuildLeavesAForeignFileAsItWas) {
+    Station005();
+    ASSERT_TRUE(SaveStation(program).complete);
+    std::filesystem::remove_all(home.path / "cruises");
+    std::filesystem::create_directories(home.path / "cruises");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me')", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    const std::string before = home.Read("cruises/0707SL.sqlite");
+    const RebuildResult result = RebuildCruiseDatabase(program);
+    EXPECT_TRUE(Contains(result.error, "it is another program's SQLite file")) << result.error;
+    EXPECT_TRUE(Contains(result.error, "trying again will not help")) << result.error;
+    EXPECT_EQ(home.Read("cruises/0707SL.sqlite"), before);
 }
 
 TEST(CruiseRecordValues, NumbersAndTimesAsTheDatabaseKeepsThem) {
