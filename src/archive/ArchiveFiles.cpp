@@ -116,23 +116,24 @@ bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWrit
         while (!program.files.WriteLines(kArchiveSettingsPath, ArchiveSettingsTemplate()))
             if (!AskToRetryWrite(program)) break;
     const ArchiveSettings settings = LoadArchiveSettings(program.files);
-    // All three reach the disk under temporary names before the first is put in place.
+    // All three reach the disk under temporary names before the first is put in place. Each is made
+    // anew from the database: a link at its name is replaced, never the file it names.
     const TextFiles& files = program.files;
     std::vector<std::pair<std::string, std::vector<std::string>>> texts;
     std::vector<std::optional<PendingFile>> pending;
     for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
         ArchiveFile file = BuildArchiveFile(kind, samples, cruise, settings);
         texts.emplace_back(program.shared.DataPath + file.name, std::move(file.lines));
-        pending.push_back(files.PrepareLines(texts.back().first, texts.back().second));
+        pending.push_back(files.PrepareLines(texts.back().first, texts.back().second, AtLink::ReplaceLink));
         while (!pending.back() && AskToRetryWrite(program))
-            pending.back() = files.PrepareLines(texts.back().first, texts.back().second);
+            pending.back() = files.PrepareLines(texts.back().first, texts.back().second, AtLink::ReplaceLink);
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
         while (pending[i] && !files.PutInPlace(*pending[i])) {
             files.Discard(*pending[i]);
             pending[i].reset();
             while (!pending[i] && AskToRetryWrite(program))
-                pending[i] = files.PrepareLines(texts[i].first, texts[i].second);
+                pending[i] = files.PrepareLines(texts[i].first, texts[i].second, AtLink::ReplaceLink);
         }
         if (!pending[i] && notWritten) notWritten->push_back(texts[i].first);
     }

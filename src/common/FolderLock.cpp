@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <system_error>
 
 namespace tavo {
 namespace {
@@ -49,20 +50,26 @@ std::string HostName() {
     return name;
 }
 
-FolderLock::Result FolderLock::Take(const std::filesystem::path& file, std::string& holder) {
+FolderLock::Result FolderLock::Take(const std::filesystem::path& file, std::string& holder, std::string* why) {
     std::error_code error;
     if (Held() && std::filesystem::equivalent(file, m_file, error)) return Result::Taken;
+    const auto unavailable = [why](int code) {
+        // A link at the lock file's name is refused by O_NOFOLLOW with ELOOP, whose words mislead.
+        if (why) *why = code == ELOOP ? "it is a symbolic link" : std::generic_category().message(code);
+        return Result::Unavailable;
+    };
     const int descriptor = OpenLockFile(file);
-    if (descriptor < 0) return Result::Unavailable;
+    if (descriptor < 0) return unavailable(errno);
     int locked;
     do {
         locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        const bool held = errno == EWOULDBLOCK;
+        const int code = errno;
+        const bool held = code == EWOULDBLOCK;
         if (held) holder = Holder(descriptor);
         ::close(descriptor);
-        return held ? Result::HeldElsewhere : Result::Unavailable;
+        return held ? Result::HeldElsewhere : unavailable(code);
     }
     WriteHolder(descriptor);
     Release();

@@ -22,8 +22,9 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     // Takes the lock file at file (a native path), created when missing, never through a link.
-    // Held elsewhere, holder says by whom: "process 123 on host seabird".
-    Result Take(const std::filesystem::path& file, std::string& holder);
+    // Held elsewhere, holder says by whom: "process 123 on host seabird"; unavailable, why says what
+    // the system reported ("No locks available").
+    Result Take(const std::filesystem::path& file, std::string& holder, std::string* why = nullptr);
     void Release();
 
     bool Held() const { return m_descriptor >= 0; }

@@ -262,8 +262,9 @@ std::optional<std::vector<std::string>> TextFiles::ReadLines(std::string_view pa
     return lines;
 }
 
-bool TextFiles::WriteLines(std::string_view path, const std::vector<std::string>& lines) const {
-    return Replace(m_mapper.Map(path), Joined(lines));
+bool TextFiles::WriteLines(std::string_view path, const std::vector<std::string>& lines,
+                           AtLink atLink) const {
+    return Replace(m_mapper.Map(path), Joined(lines), atLink);
 }
 
 bool TextFiles::CopyFile(std::string_view from, std::string_view to) const {
@@ -276,23 +277,24 @@ bool TextFiles::CopyFile(std::string_view from, std::string_view to) const {
 
 // The new bytes go to a temporary file in the same folder, reach the disk and are renamed over
 // the old file, so that a crash at any moment leaves the old file or the new one, never a part.
-bool TextFiles::Replace(fs::path file, const std::string& bytes) const {
-    const std::optional<PendingFile> pending = WriteAside(std::move(file), bytes);
+bool TextFiles::Replace(fs::path file, const std::string& bytes, AtLink atLink) const {
+    const std::optional<PendingFile> pending = WriteAside(std::move(file), bytes, atLink);
     if (!pending) return false;
     if (PutInPlace(*pending)) return true;
     Discard(*pending);
     return false;
 }
 
-std::optional<PendingFile> TextFiles::PrepareLines(std::string_view path,
-                                                   const std::vector<std::string>& lines) const {
-    return WriteAside(m_mapper.Map(path), Joined(lines));
+std::optional<PendingFile> TextFiles::PrepareLines(std::string_view path, const std::vector<std::string>& lines,
+                                                   AtLink atLink) const {
+    return WriteAside(m_mapper.Map(path), Joined(lines), atLink);
 }
 
-std::optional<PendingFile> TextFiles::WriteAside(fs::path file, const std::string& bytes) const {
+std::optional<PendingFile> TextFiles::WriteAside(fs::path file, const std::string& bytes, AtLink atLink) const {
     std::error_code error;
     PendingFile pending;
-    pending.replacing = fs::exists(file, error);
+    // A link to be replaced is as a new file: the rename puts the file in the link's place.
+    pending.replacing = fs::exists(file, error) && !(atLink == AtLink::ReplaceLink && fs::is_symlink(file, error));
     if (pending.replacing) {
         // A link keeps pointing at the file it names; a read-only file stays unwritten.
         if (fs::is_symlink(file, error)) file = fs::canonical(file, error);

@@ -11,6 +11,12 @@
 
 namespace tavo {
 
+// What a write that replaces a file does with a symbolic link at the file's name. A file the analyst
+// keeps (a station file moved elsewhere and linked back) is written where its link leads; a file
+// the program makes anew from its own data at every save keeps nothing worth following there, and
+// a link planted at its name would have the save overwrite whatever the link names.
+enum class AtLink { WriteTarget, ReplaceLink };
+
 // New bytes for a file, on the disk under a temporary name beside it and not yet in place.
 struct PendingFile {
     std::filesystem::path file;  // the file they replace (the file a link names)
@@ -36,7 +42,8 @@ public:
     // Nothing when there is no file or it cannot be read; why then says what the system reported.
     std::optional<std::vector<std::string>> ReadLines(std::string_view path,
                                                       std::string* why = nullptr) const;
-    bool WriteLines(std::string_view path, const std::vector<std::string>& lines) const;  // replaces the file
+    bool WriteLines(std::string_view path, const std::vector<std::string>& lines,
+                    AtLink atLink = AtLink::WriteTarget) const;  // replaces the file
     bool AppendLines(std::string_view path,
                      const std::vector<std::string>& lines) const;  // creates it when missing
     // The same; a file it creates starts with header (a log whose header went with a vanished file).
@@ -73,8 +80,8 @@ public:
     // the first in place: PrepareLines writes and syncs the bytes under a temporary name (nothing
     // when it could not, and nothing left behind); PutInPlace renames them over the file (false
     // leaves the temporary file to Discard).
-    std::optional<PendingFile> PrepareLines(std::string_view path,
-                                            const std::vector<std::string>& lines) const;
+    std::optional<PendingFile> PrepareLines(std::string_view path, const std::vector<std::string>& lines,
+                                            AtLink atLink = AtLink::WriteTarget) const;
     bool PutInPlace(const PendingFile& pending) const;
     void Discard(const PendingFile& pending) const;
 
@@ -92,8 +99,10 @@ private:
     struct KeptFiles;
 
     // Replaces file with bytes through a synced temporary file beside it.
-    bool Replace(std::filesystem::path file, const std::string& bytes) const;
-    std::optional<PendingFile> WriteAside(std::filesystem::path file, const std::string& bytes) const;
+    bool Replace(std::filesystem::path file, const std::string& bytes,
+                 AtLink atLink = AtLink::WriteTarget) const;
+    std::optional<PendingFile> WriteAside(std::filesystem::path file, const std::string& bytes,
+                                          AtLink atLink) const;
     bool MayCreateIn(const std::filesystem::path& folder, int folderDescriptor) const;
     void SweepTemporaries(const std::filesystem::path& folder) const;
     void Remember(const std::filesystem::path& folder, std::uint64_t device) const;

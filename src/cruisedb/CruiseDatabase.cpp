@@ -7,6 +7,7 @@
 
 #include "common/Text.h"
 #include "cruisedb/CruiseSchema.h"
+#include "cruisedb/DatabaseRefusal.h"
 #include "model/Configuration.h"
 
 namespace tavo {
@@ -84,6 +85,7 @@ std::filesystem::path CruiseDatabasePath(const Program& program) {
 std::unique_ptr<sql::Database> OpenCruiseDatabase(const std::filesystem::path& file, const char* vfs) {
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    RefuseUnwritableDatabase(file);  // before the log and the schema change anything in it
     auto db = std::make_unique<sql::Database>(file, sql::Database::Mode::ReadWriteCreate, vfs);
     db->Execute(("PRAGMA busy_timeout = " + std::to_string(kBusyWaitMs)).c_str());
     // The write-ahead log keeps readers (a data manager's shell) from blocking the save; a full sync

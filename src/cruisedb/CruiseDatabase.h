@@ -8,6 +8,7 @@
 
 #include "cruisedb/CruiseSample.h"
 #include "cruisedb/CruiseStation.h"
+#include "cruisedb/DatabaseRefusal.h"
 #include "cruisedb/Sqlite.h"
 #include "model/Program.h"
 
@@ -23,8 +24,8 @@ std::filesystem::path CruiseDatabasePath(const std::filesystem::path& home, std:
 std::filesystem::path CruiseDatabasePath(const Program& program);
 
 // Opens the database, creating it and its folder when missing, set up so that a kill or a power cut
-// leaves each transaction whole or absent. Throws sql::Error; Unusable() tells a locked, damaged or
-// foreign file from a write that failed.
+// leaves each transaction whole or absent. Throws sql::Error; Unusable() tells a locked or damaged
+// file from a write that failed, and DatabaseRefused a file it never writes (changing nothing in it).
 std::unique_ptr<sql::Database> OpenCruiseDatabase(const std::filesystem::path& file,
                                                   const char* vfs = nullptr);
 

@@ -3,6 +3,19 @@
 #include <sqlite3.h>
 
 namespace tavo::sql {
+namespace {
+
+// SQLite's NOFOLLOW refuses a link anywhere in the path, so a home reached through a link would
+// never get its database: the folders are resolved first, and only a link at the file's own name
+// is refused.
+std::filesystem::path WithFoldersResolved(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(file.has_parent_path() ? file.parent_path() : ".", error);
+    return error ? file : folder / file.filename();
+}
+
+}  // namespace
 
 bool Error::Unusable() const {
     const int primary = m_code & 0xff;
@@ -13,7 +26,8 @@ bool Error::Unusable() const {
 Database::Database(const std::filesystem::path& file, Mode mode, const char* vfs) {
     const int flags =
         mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(file.c_str(), &m_db, flags | SQLITE_OPEN_NOFOLLOW, vfs);
+    const int rc =
+        sqlite3_open_v2(WithFoldersResolved(file).c_str(), &m_db, flags | SQLITE_OPEN_NOFOLLOW, vfs);
     if (rc != SQLITE_OK) {
         const std::string why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         sqlite3_close(m_db);

@@ -63,7 +63,7 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
     }
     const ArchiveFile file = BuildArchiveFile(*kind, samples, cruise, settings);
     const std::string path = folder + file.name;
-    if (!program.files.WriteLines(path, file.lines)) {
+    if (!program.files.WriteLines(path, file.lines, AtLink::ReplaceLink)) {
         err << "tavo: " << program.files.NativePath(path) << " cannot be written.\n";
         return 1;
     }

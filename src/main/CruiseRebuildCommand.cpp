@@ -57,6 +57,14 @@ int RunCruiseRebuild(const PathMapper& mapper, std::ostream& out) {
             out << (i ? "," : "") << " " << result.skipped[i].file << " (" << result.skipped[i].why << ")";
         out << ".\n";
     }
+    if (!result.incomplete.empty()) {
+        out << "Incomplete " << result.incomplete.size() << ":";
+        for (std::size_t i = 0; i < result.incomplete.size(); ++i)
+            out << (i ? "," : "") << " " << result.incomplete[i].file << " (" << result.incomplete[i].why << ")";
+        out << ". A save cut short wrote the station file but not its report: load and save "
+            << (result.incomplete.size() == 1 ? "that station" : "those stations") << " again.\n";
+        return 2;
+    }
     return 0;
 }
 

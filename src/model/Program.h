@@ -93,6 +93,8 @@ struct SharedValues {
 struct ProgramLocks {
     FolderLock home;
     FolderLock dataFolder;
+    // The lock files that could not be taken and the analyst chose to work on without: not asked again.
+    std::vector<std::filesystem::path> goneOnWithout;
 };
 
 // Every window of the program as data. A window that is not built yet has no controls.

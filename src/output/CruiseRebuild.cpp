@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -228,9 +229,23 @@ void AddReport(CruiseStation& s, const Report& report, const std::string& filtra
     s.highCoproEnd = report.highCoproEnd;
 }
 
-// Sample rows from the station file's lines, completed by the report row of the same sample.
-void AddSamples(CruiseStation& s, const std::vector<std::string>& lines, std::size_t from, int firstRow,
-                const Report* report, std::size_t firstReportRow) {
+bool SameValue(const std::optional<double>& a, const std::optional<double>& b) {
+    constexpr double kLastDigit = 0.00005;  // the readings' fourth decimal, as both files write them
+    return a.has_value() == b.has_value() && (!a || std::abs(*a - *b) < kLastDigit);
+}
+
+// The report row t was written from the same row as the station file's sample r: a save cut short
+// between the two leaves a report of the save before, or none.
+bool SameSample(const CruiseSampleRow& r, const std::vector<std::string>& t) {
+    return t[1] == r.bottle && SameValue(StoredNumber(t[2]), r.depthM) && SameValue(StoredNumber(t[3]), r.filteredMl) &&
+           SameValue(StoredNumber(t[5]), r.rb) && SameValue(StoredNumber(t[6]), r.ra);
+}
+
+// Sample rows from the station file's lines, completed by the report row of the same sample; the
+// number of rows that found none.
+int AddSamples(CruiseStation& s, const std::vector<std::string>& lines, std::size_t from, int firstRow,
+               const Report* report, std::size_t firstReportRow) {
+    int unmatched = 0;
     for (std::size_t i = from; i < lines.size(); ++i) {
         const std::vector<std::string> f = SampleLineFields(lines[i]);
         CruiseSampleRow r;
@@ -242,7 +257,7 @@ void AddSamples(CruiseStation& s, const std::vector<std::string>& lines, std::si
         r.ra = StoredReadingValue(Field(f, 8));
         const std::size_t reportRow = firstReportRow + (i - from);
         if (report && reportRow < report->rows.size() && report->rows[reportRow] &&
-            (*report->rows[reportRow])[1] == r.bottle) {
+            SameSample(r, *report->rows[reportRow])) {
             const std::vector<std::string>& t = *report->rows[reportRow];
             r.vial = t[0];
             r.extractMl = StoredNumber(t[4]);
@@ -250,9 +265,21 @@ void AddSamples(CruiseStation& s, const std::vector<std::string>& lines, std::si
             r.phaeoUgL = StoredNumber(t[8]);
             r.acidRatio = StoredNumber(t[9]);
             r.qc = t[10];
+        } else {
+            ++unmatched;
         }
         s.samples.push_back(std::move(r));
     }
+    return unmatched;
+}
+
+void NoteIncomplete(std::vector<RebuildSkip>* incomplete, const std::string& file, int unmatched,
+                    const std::string& reportName, bool reportThere) {
+    if (!incomplete || unmatched == 0) return;
+    incomplete->push_back(
+        {file, (reportThere ? "its report " + reportName + " is of another save: " : "no report " + reportName + ": ") +
+                   std::to_string(unmatched) + (unmatched == 1 ? " sample" : " samples") +
+                   " without vial, Chla, Phaeo or QC"});
 }
 
 // The remarks of the last save's rows, the filtration time and the average blank, from the long
@@ -304,7 +331,7 @@ std::optional<CastFile> CastFileOf(Program& program, const std::vector<StationFi
 }  // namespace
 
 std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<RebuildSkip>& skipped,
-                                             const RebuildProgress& progress) {
+                                             const RebuildProgress& progress, std::vector<RebuildSkip>* incomplete) {
     const std::vector<StationFile> files = StationFilesOf(program);
     std::map<int, CruiseStation> stations;
     int done = 0;
@@ -339,7 +366,9 @@ std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<Rebui
         if (report) AddReport(first, *report, filtration);
         if (const auto log = program.files.ReadLines(program.shared.DataPath + file.name + ".csv"))
             first.runDate = RunDate(*log, first.readTime);
-        AddSamples(first, *lines, kHeaderLines, 1, report ? &*report : nullptr, 0);
+        const std::string reportName = file.name + ".htm";
+        NoteIncomplete(incomplete, file.name, AddSamples(first, *lines, kHeaderLines, 1, report ? &*report : nullptr, 0),
+                       reportName, report.has_value());
         std::vector<CruiseStation*> casts = {&stations[file.number]};
         stations[file.number] = std::move(first);
         // The report's rows after this file's own: further casts of the table, each saved under the
@@ -358,7 +387,9 @@ std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<Rebui
             AddCtdFacts(program, cast);
             AddReport(cast, *report, filtration);
             cast.runDate = stations[file.number].runDate;
-            AddSamples(cast, castFile->lines, kHeaderLines, static_cast<int>(at) + 1, &*report, at);
+            NoteIncomplete(incomplete, "chl" + ProcText(castFile->number),
+                           AddSamples(cast, castFile->lines, kHeaderLines, static_cast<int>(at) + 1, &*report, at),
+                           reportName, true);
             stations[castFile->number] = std::move(cast);
             casts.push_back(&stations[castFile->number]);
             at = end;
@@ -376,7 +407,8 @@ RebuildResult RebuildCruiseDatabase(Program& program, const RebuildProgress& pro
     RebuildResult result;
     const std::filesystem::path file = CruiseDatabasePath(program);
     result.database = file.string();
-    const std::vector<CruiseStation> stations = StationsFromFiles(program, result.skipped, progress);
+    const std::vector<CruiseStation> stations =
+        StationsFromFiles(program, result.skipped, progress, &result.incomplete);
     result.stations = static_cast<int>(stations.size());
     for (const CruiseStation& s : stations) result.samples += static_cast<int>(s.samples.size());
     const std::filesystem::path scratch = file.parent_path() / ("." + file.filename().string() + ".rebuild");
@@ -394,6 +426,8 @@ RebuildResult RebuildCruiseDatabase(Program& program, const RebuildProgress& pro
                 std::filesystem::weakly_canonical(file, ignored))
                 CopyCruiseDatabase(*db, copy, CruiseDatabaseVfs());
         }
+    } catch (const DatabaseRefused& refused) {
+        result.error = "it " + std::string(refused.what()) + "; trying again will not help: " + refused.Remedy();
     } catch (const sql::Error& error) {
         result.error = error.what();
     }

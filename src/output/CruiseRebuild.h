@@ -19,6 +19,9 @@ struct RebuildResult {
     int stations = 0;
     int samples = 0;
     std::vector<RebuildSkip> skipped;
+    // Stations whose rows lack what only their report gives (vial, Chla, Phaeo, QC): a save cut
+    // short between the station file and the report.
+    std::vector<RebuildSkip> incomplete;
     std::string error;  // when the database could not be written at all
 };
 
@@ -29,8 +32,11 @@ using RebuildProgress = std::function<void(int done, int total)>;
 // chlNNN with its HTML report (vial numbers, results, reader, read time, copros), its reading log
 // (run date), its station export (remarks) and its CTD header and marker files (position, UTC time,
 // cast type). A second cast in a report is the next processing number's station, as the save made it.
+// A sample line whose report row is missing or of another save (its S#, depth, filtered volume,
+// Rb or Ra differ) gets nothing from the report, and its file is listed in incomplete.
 std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<RebuildSkip>& skipped,
-                                             const RebuildProgress& progress = {});
+                                             const RebuildProgress& progress = {},
+                                             std::vector<RebuildSkip>* incomplete = nullptr);
 
 // Replaces the configured cruise's database by the stations of the files, in one transaction, and
 // copies it into the backup folder. Running it again gives the same database.

@@ -149,6 +149,14 @@ bool WriteCruiseDatabase(Program& program, const std::vector<CruiseStation>& sta
             written = true;
             if (!copyIsDatabase) CopyCruiseDatabase(*db, copy, CruiseDatabaseVfs());
             return true;
+        } catch (const DatabaseRefused& refused) {
+            Say(program, "The cruise database " + file.string() + " " + refused.what() + ". Station " +
+                             StationNames(stations) +
+                             " is not in it, nor in the archive files made from it; the station's files "
+                             "are saved as always. Trying again will not help: " +
+                             refused.Remedy() + ", then tavo --cruise-rebuild adds the stations from their files.");
+            program.shared.ArchiveUnreadableSaid = true;
+            return true;
         } catch (const sql::Error& error) {
             if (error.Unusable() && !written) {
                 Say(program, "The cruise database " + file.string() + " cannot be opened: " + error.what() +

@@ -28,7 +28,8 @@ CruiseSampleRow CruiseSampleOfRow(int row, const RowTexts& texts, const ReadTime
 
 // One write of the save: the stations into the cruise database, then its copy into the backup
 // folder. A failed write asks as the save does, OK tries again, Cancel says which database misses
-// the station; a database that cannot be opened (locked, damaged, not a database) is said once.
+// the station; a database that cannot be opened (locked, damaged, not a database) is said once, and
+// so is one it never writes (another program's, a newer one's, read-only), without asking again.
 // Either way the save goes on: true.
 bool WriteCruiseDatabase(Program& program, const std::vector<CruiseStation>& stations);
 

@@ -225,12 +225,12 @@ SaveWrite HistoryAddition(Program& program) {
 
 // A file replaced whole: its new bytes go ahead to a synced temporary file, and the write renames
 // that over the file.
-SaveWrite Replacement(const TextFiles& files, const std::string& path,
-                      const std::vector<std::string>& lines) {
+SaveWrite Replacement(const TextFiles& files, const std::string& path, const std::vector<std::string>& lines,
+                      AtLink atLink = AtLink::WriteTarget) {
     auto pending = std::make_shared<std::optional<PendingFile>>();
     SaveWrite write;
-    write.prepare = [&files, &path, &lines, pending] {
-        *pending = files.PrepareLines(path, lines);
+    write.prepare = [&files, &path, &lines, pending, atLink] {
+        *pending = files.PrepareLines(path, lines, atLink);
         return pending->has_value();
     };
     write.commit = [&files, pending] { return pending->has_value() && files.PutInPlace(**pending); };
@@ -258,7 +258,8 @@ std::vector<SaveWrite> Writes(Program& program, const std::shared_ptr<SaveText>&
     writes.push_back(
         named(Addition(files, text->reportPath, [text] { return std::optional(text->report.textLines); }),
               "the report text file " + text->reportPath));
-    writes.push_back(named(Replacement(files, text->htmlPath, text->report.htmlLines),
+    // Made anew from the table at every save: a link at its name is replaced, never written through.
+    writes.push_back(named(Replacement(files, text->htmlPath, text->report.htmlLines, AtLink::ReplaceLink),
                            "the HTML report " + text->htmlPath));
     writes.push_back({[&program, text] { return WriteCruiseDatabase(program, text->cruise); }});
     if (access)

@@ -114,6 +114,23 @@ TEST_F(ArchiveFilesOfSave, ADatabaseThatCannotBeReadIsSaidOnceARun) {
     EXPECT_FALSE(home.Exists("drives/x/chl/0707SL_pigments.sb"));
 }
 
+// A link planted at an archive file's name is replaced by the file; what it named stays as it was.
+TEST_F(ArchiveFilesOfSave, ALinkAtAnArchiveFilesNameIsReplacedNotWrittenThrough) {
+    WriteDatabase({Station("007", "30.0", 32.9003, -117.3927)});
+    const std::vector<std::string> names = {"0707SL_pigments.sb", "0707SL_odv.txt", "0707SLsection.htm"};
+    for (const std::string& name : names) {
+        home.Write("outside/" + name, "precious\r\n");
+        std::filesystem::create_symlink(home.path / "outside" / name, home.path / "drives/x/chl" / name);
+    }
+    for (int save = 0; save < 2; ++save) EXPECT_TRUE(WriteArchiveFilesOfSave(program));
+    EXPECT_TRUE(host.messages.empty());
+    for (const std::string& name : names) {
+        EXPECT_EQ(home.Read("outside/" + name), "precious\r\n") << name;
+        EXPECT_FALSE(std::filesystem::is_symlink(home.path / "drives/x/chl" / name)) << name;
+        EXPECT_NE(home.Read("drives/x/chl/" + name).find("007"), std::string::npos) << name;
+    }
+}
+
 TEST(NaSettingsNotice, NamesTheKeysStillNa) {
     EXPECT_EQ(NaSettingsNotice({}, "/h/archive.cfg"), "");
     EXPECT_EQ(NaSettingsNotice({"contact"}, "/h/archive.cfg"),

@@ -122,4 +122,12 @@ same "the rebuilt database's read times, unknown" "007|1|NULL|NULL
 same "the database rebuilt in place" "$incremental" "$(dump "$db")"
 "$tavo" --cruise-rebuild --home "$home" >/dev/null 2>&1
 same "the database rebuilt twice" "$incremental" "$(dump "$db")"
+
+# A save killed between the station file and its report: the rebuild says so and exits with 2.
+rm "$chl/Chl009.htm"
+"$tavo" --cruise-rebuild --home "$home" --cruise-db "$work/cut.sqlite" >"$work/cut.out" 2>&1
+same "the exit status of a rebuild with a station incomplete" 2 $?
+same "the rebuild's incomplete stations" \
+    "Incomplete 1: chl009 (no report chl009.htm: 1 sample without vial, Chla, Phaeo or QC). A save cut short wrote the station file but not its report: load and save that station again." \
+    "$(tail -n 1 "$work/cut.out")"
 exit $status

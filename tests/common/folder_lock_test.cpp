@@ -80,7 +80,9 @@ TEST(FolderLock, AFolderWithoutRoomForALockFileLeavesItUntaken) {
     std::string holder;
     EXPECT_EQ(lock.Take(home.path / "no such folder" / "tavo.lock", holder), FolderLock::Result::Unavailable);
     fs::create_symlink(home.path / "elsewhere", home.path / "tavo.lock");  // never followed
-    EXPECT_EQ(lock.Take(home.path / "tavo.lock", holder), FolderLock::Result::Unavailable);
+    std::string why;
+    EXPECT_EQ(lock.Take(home.path / "tavo.lock", holder, &why), FolderLock::Result::Unavailable);
+    EXPECT_EQ(why, "it is a symbolic link");
     EXPECT_FALSE(fs::exists(home.path / "elsewhere"));
     EXPECT_FALSE(lock.Held());
 }

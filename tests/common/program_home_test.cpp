@@ -23,6 +23,29 @@ TEST(ProgramHome, CreatesAMissingHome) {
     fs::remove_all(root);
 }
 
+// The write probe is a new file of its own: a link at its name (to a file or to nowhere) or a probe
+// left behind is taken away, and what a link named is never touched.
+TEST(ProgramHome, TheWriteProbeNeverWritesThroughALinkAtItsName) {
+    const fs::path root = fs::temp_directory_path() / ("tavo-home-probe-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "home");
+    std::ofstream(root / "victim") << "precious";
+    for (const char* left : {"link", "dangling link", "file"}) {
+        const fs::path probe = root / "home" / ".tavo-write-test";
+        if (std::string(left) == "file")
+            std::ofstream(probe) << "left by a killed program";
+        else
+            fs::create_symlink(std::string(left) == "link" ? root / "victim" : root / "nowhere", probe);
+        std::string error;
+        EXPECT_TRUE(PrepareHome(root / "home", error)) << left << ": " << error;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(probe))) << left;
+        EXPECT_FALSE(fs::exists(root / "nowhere")) << left;
+    }
+    std::ifstream in(root / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    fs::remove_all(root);
+}
+
 TEST(ProgramHome, AHomeThatCannotBeCreatedSaysWhy) {
     const fs::path root = fs::temp_directory_path() / ("tavo-home-file-" + std::to_string(getpid()));
     std::ofstream(root) << "a file, not a folder";

@@ -335,6 +335,34 @@ TEST_F(TextFilesFaultsTest, ALinkPlantedForTheTemporaryFileIsNeverWrittenThrough
     EXPECT_EQ(Bytes(folder / "chl007"), "station again\r\n");
 }
 
+// A file the program makes anew has its link replaced; one the analyst keeps is written where its
+// link leads. A link to nowhere is replaced either way.
+TEST_F(TextFilesFaultsTest, AReplacedFileWritesThroughItsLinkOnlyWhenAsked) {
+    const struct {
+        AtLink atLink;
+        bool dangling;
+        bool throughLink;
+    } cases[] = {
+        {AtLink::ReplaceLink, false, false},
+        {AtLink::ReplaceLink, true, false},
+        {AtLink::WriteTarget, false, true},
+        {AtLink::WriteTarget, true, false},
+    };
+    for (const auto& c : cases) {
+        const std::string story = std::string(c.atLink == AtLink::ReplaceLink ? "replace" : "follow") +
+                                  (c.dangling ? ", a link to nowhere" : "");
+        const fs::path target = root / "elsewhere";
+        fs::remove(target);
+        if (!c.dangling) Put(target, "kept elsewhere\r\n");
+        fs::remove(folder / "0707SL_odv.txt");
+        fs::create_symlink(target, folder / "0707SL_odv.txt");
+        ASSERT_TRUE(files.WriteLines("Q:\\chl\\0707SL_odv.txt", {"new"}, c.atLink)) << story;
+        EXPECT_EQ(fs::is_symlink(folder / "0707SL_odv.txt"), c.throughLink) << story;
+        EXPECT_EQ(Bytes(folder / "0707SL_odv.txt"), "new\r\n") << story;
+        if (!c.dangling) EXPECT_EQ(Bytes(target), c.throughLink ? "new\r\n" : "kept elsewhere\r\n") << story;
+    }
+}
+
 // Temporary files left by a program killed before its rename are cleared, but only those older
 // than this program: a newer one may be another program's, being written now.
 TEST_F(TextFilesFaultsTest, TemporaryFilesLeftFromBeforeTheStartAreRemoved) {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "common/Text.h"
 #include "cruisedb/CheckedVfs.h"
 #include "cruisedb/CruiseDatabase.h"
 #include "model/WhatsNextScreen.h"
+#include "output/CruiseRebuild.h"
 #include "output/StationSave.h"
 #include "output_fixture.h"
 
@@ -242,6 +244,151 @@ TEST_F(CruiseRecordTest, ALockedOrDamagedDatabaseIsSaidOnceAndTheFilesAreSavedAs
         if (holder) sqlite3_close(holder);
         holder = nullptr;
     }
+}
+
+// A home reached through a symbolic link gets its database and its copy like any other; only a link
+// at the database's own name is refused.
+TEST_F(CruiseRecordTest, AHomeReachedThroughALinkGetsItsDatabase) {
+    const std::filesystem::path via = home.path.string() + "-via";
+    std::filesystem::create_directory_symlink(home.path, via);
+    program.files = TextFiles(PathMapper(via, via / "drives"));
+    Station005();
+    EXPECT_TRUE(SaveStation(program).complete);
+    std::filesystem::remove(via);
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(Stations().size(), 1u);
+    EXPECT_EQ(Stations()[0].samples.size(), 3u);
+    EXPECT_EQ(ReadCruiseStations(home.path / "drives/x/backup/0707SL.sqlite"), Stations());
+}
+
+// A database that no retry can ever write is said once with what it is, without the question to
+// try again, and nothing of a file that is not this program's own changes.
+TEST_F(CruiseRecordTest, ADatabaseThatCanNeverBeWrittenIsSaidAndLeftAsItWas) {
+    const auto sqlite = [](const std::filesystem::path& file, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    const std::filesystem::path cruises = home.path / "cruises";
+    const struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+        bool ownerOnly;  // a permission that binds every user but root
+    } cases[] = {
+        {"another program's file",
+         [&] { sqlite(Database(), "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes "
+                                  "(text) VALUES ('keep me')"); },
+         "is another program's SQLite file", false},
+        {"another program's file with a stations table",
+         [&] { sqlite(Database(), "CREATE TABLE stations (name TEXT); INSERT INTO stations VALUES ('Oslo')"); },
+         "is another program's SQLite file", false},
+        {"a newer program's database",
+         [&] {
+             OpenCruiseDatabase(Database());
+             sqlite(Database(), "PRAGMA journal_mode = DELETE; PRAGMA user_version = 9");
+         },
+         "was written by a newer TAvo (its schema 9", false},
+        {"a link at its name",
+         [&] {
+             home.Write("elsewhere.sqlite", "precious");
+             std::filesystem::create_symlink(home.path / "elsewhere.sqlite", Database());
+         },
+         "is a symbolic link", false},
+        {"a read-only file",
+         [&] {
+             OpenCruiseDatabase(Database());
+             sqlite(Database(), "PRAGMA journal_mode = DELETE");
+             std::filesystem::permissions(Database(), std::filesystem::perms::owner_read);
+         },
+         "cannot be written (Permission denied)", true},
+        {"a read-only folder",
+         [&] { std::filesystem::permissions(cruises, std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec); },
+         "which cannot be written (Permission denied)", true},
+    };
+    Station005();
+    for (const Case& c : cases) {
+        if (std::filesystem::exists(cruises))
+            std::filesystem::permissions(cruises, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(cruises);
+        std::filesystem::create_directories(cruises);
+        c.make();
+        if (c.ownerOnly && geteuid() == 0) continue;
+        const std::string before = home.Read("cruises/0707SL.sqlite");
+        host.messages.clear();
+        program.station.saving = false;
+        EXPECT_TRUE(SaveStation(program).complete) << c.name;
+        std::string said;
+        for (const auto& message : host.messages) said += "\n  " + message.text;
+        ASSERT_EQ(host.messages.size(), 1u) << c.name << ":" << said;
+        EXPECT_EQ(host.messages[0].title, kCruiseDatabaseTitle) << c.name;
+        EXPECT_EQ(host.messages[0].buttons, Buttons::OK) << c.name;
+        EXPECT_TRUE(Contains(host.messages[0].text, c.reason)) << c.name << ": " << host.messages[0].text;
+        EXPECT_TRUE(Contains(host.messages[0].text, "Station 005 is not in it")) << host.messages[0].text;
+        EXPECT_TRUE(Contains(host.messages[0].text, "Trying again will not help")) << host.messages[0].text;
+        EXPECT_EQ(home.Read("cruises/0707SL.sqlite"), before) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(Database().string() + "-wal")) << c.name;
+        if (Contains(c.name, "link")) EXPECT_EQ(home.Read("elsewhere.sqlite"), "precious");
+        EXPECT_TRUE(home.Exists("drives/x/chl/chl005.htm")) << c.name;
+    }
+    std::filesystem::permissions(cruises, std::filesystem::perms::owner_all);
+}
+
+// A save cut short between the station file and its report leaves the report of the save before,
+// or none: the rebuild takes nothing from it for the rows it does not match, and says which.
+TEST_F(CruiseRecordTest, ARebuildSaysWhichStationsLackTheirReport) {
+    Station005();
+    ASSERT_TRUE(SaveStation(program).complete);
+    RebuildResult whole = RebuildCruiseDatabase(program);
+    EXPECT_EQ(whole.error, "");
+    EXPECT_TRUE(whole.incomplete.empty());
+    ASSERT_EQ(Stations().size(), 1u);
+    EXPECT_EQ(Stations()[0].samples[0].vial, "21");
+
+    // The second save wrote the station file with a new Ra for bottle 07, then was killed.
+    std::string file = home.Read("drives/x/chl/chl005");
+    const std::size_t line = file.find("\r\n2  07");
+    ASSERT_NE(line, std::string::npos) << file;
+    const std::size_t ra = file.find("05000", line);
+    ASSERT_NE(ra, std::string::npos);
+    file.replace(ra, 5, "04000");
+    home.Write("drives/x/chl/chl005", file);
+    RebuildResult cut = RebuildCruiseDatabase(program);
+    ASSERT_EQ(cut.incomplete.size(), 1u);
+    EXPECT_EQ(cut.incomplete[0].file, "chl005");
+    EXPECT_EQ(cut.incomplete[0].why,
+              "its report chl005.htm is of another save: 1 sample without vial, Chla, Phaeo or QC");
+    const std::vector<CruiseSampleRow> rows = Stations()[0].samples;
+    EXPECT_EQ(rows[0].vial, "");
+    EXPECT_EQ(rows[0].chlaUgL, std::nullopt);
+    EXPECT_EQ(rows[0].ra, 0.4);
+    EXPECT_EQ(rows[1].vial, "22");
+    EXPECT_EQ(rows[1].qc, "***");
+
+    std::filesystem::remove(home.path / "drives/x/chl/chl005.htm");  // killed at the first save
+    RebuildResult none = RebuildCruiseDatabase(program);
+    ASSERT_EQ(none.incomplete.size(), 1u);
+    EXPECT_EQ(none.incomplete[0].why, "no report chl005.htm: 3 samples without vial, Chla, Phaeo or QC");
+}
+
+// A rebuild never replaces another program's SQLite file at the database's place.
+TEST_F(CruiseRecordTest, ARebuildLeavesAForeignFileAsItWas) {
+    Station005();
+    ASSERT_TRUE(SaveStation(program).complete);
+    std::filesystem::remove_all(home.path / "cruises");
+    std::filesystem::create_directories(home.path / "cruises");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me')", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    const std::string before = home.Read("cruises/0707SL.sqlite");
+    const RebuildResult result = RebuildCruiseDatabase(program);
+    EXPECT_TRUE(Contains(result.error, "it is another program's SQLite file")) << result.error;
+    EXPECT_TRUE(Contains(result.error, "trying again will not help")) << result.error;
+    EXPECT_EQ(home.Read("cruises/0707SL.sqlite"), before);
 }
 
 TEST(CruiseRecordValues, NumbersAndTimesAsTheDatabaseKeepsThem) {

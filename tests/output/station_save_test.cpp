@@ -167,6 +167,23 @@ TEST_F(StationSaveTest, TheWidestValuesOfEveryColumnComeBackFromTheStationFile) 
     EXPECT_EQ(program.station.records.Field(2, 0), "0.0412") << "the begin blank a recalculation takes";
 }
 
+// The HTML report is made anew at every save: a link at its name is replaced, while a station file
+// that is a link is still written where it leads.
+TEST_F(StationSaveTest, ALinkAtTheHtmlReportIsReplacedAndTheStationFilesLinkFollowed) {
+    home.Write("outside/chl005.htm", "precious\r\n");
+    home.Write("runs/chl005", "created\r\n");
+    std::filesystem::remove(home.path / "drives/x/chl/chl005");
+    std::filesystem::create_symlink(home.path / "runs/chl005", home.path / "drives/x/chl/chl005");
+    std::filesystem::create_symlink(home.path / "outside/chl005.htm", home.path / "drives/x/chl/chl005.htm");
+    Rows({"07"});
+    ASSERT_TRUE(SaveStation(program).complete);
+    EXPECT_EQ(home.Read("outside/chl005.htm"), "precious\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(home.path / "drives/x/chl/chl005.htm"));
+    EXPECT_TRUE(Contains(home.Read("drives/x/chl/chl005.htm"), "</html>"));
+    EXPECT_TRUE(std::filesystem::is_symlink(home.path / "drives/x/chl/chl005"));
+    EXPECT_TRUE(Contains(home.Read("runs/chl005"), "09000"));
+}
+
 TEST_F(StationSaveTest, WithoutRowsTheFilesGetTheirHeadersOnly) {
     Rows({});
     program.station.CurrentRow = 0;

@@ -92,7 +92,41 @@ TEST(ProgramLocks, TheDataFolderIsLockedAtEveryStationLoad) {
     EXPECT_TRUE(third.host.messages.empty());
 }
 
-// A data folder that is the program home, or one without room for a lock file, refuses nobody.
+// Where no lock can be taken (here a link at the lock file's name; a file system without locks
+// answers the same way) the analyst is told so and chooses: Yes works on without the lock and is not
+// asked again for that folder, No ends the program. What the link names is never created.
+TEST(ProgramLocks, AFolderThatCannotBeLockedIsSaidAndTheAnalystChoosesToGoOn) {
+    for (const bool home : {true, false})
+        for (const Answer answer : {Answer::Yes, Answer::No}) {
+            SCOPED_TRACE(std::string(home ? "the home" : "the data folder") +
+                         (answer == Answer::Yes ? ", yes" : ", no"));
+            test::TestProgram t;
+            t.program.shared.DataPath = "X:\\chl\\";
+            const fs::path folder = home ? t.home.path : t.home.path / "drives/x/chl";
+            fs::create_directories(folder);
+            fs::create_symlink(t.home.path / "elsewhere", folder / "tavo.lock");
+            if (!home) ASSERT_TRUE(LockProgramHome(t.program));
+            const auto lock = [&] { return home ? LockProgramHome(t.program) : LockDataFolder(t.program); };
+            t.host.answers = {answer};
+            EXPECT_EQ(lock(), answer == Answer::Yes);
+            ASSERT_EQ(t.host.messages.size(), 1u);
+            EXPECT_EQ(t.host.messages[0].text,
+                      std::string("The ") + (home ? "program folder " + t.home.path.string() : "data folder X:\\chl\\") +
+                          " cannot be locked: its lock file " + (folder / "tavo.lock").string() +
+                          " cannot be taken (it is a symbolic link). Another TAvo working there would not be "
+                          "stopped, and the two would mix their reading logs and station files.  Yes works on "
+                          "without the lock; No ends this TAvo.");
+            EXPECT_EQ(t.host.messages[0].title, kUnlockableTitle);
+            EXPECT_EQ(t.host.messages[0].buttons, Buttons::YesNo);
+            EXPECT_EQ(t.host.quit, answer == Answer::No);
+            EXPECT_FALSE(fs::exists(t.home.path / "elsewhere"));
+            if (answer == Answer::No) continue;
+            EXPECT_TRUE(lock());  // the next station load: asked once
+            EXPECT_EQ(t.host.messages.size(), 1u);
+        }
+}
+
+// A data folder that is the program home, or one that is not there, refuses nobody.
 TEST(ProgramLocks, AHomeAsDataFolderOrAFolderWithoutALockFileIsWorkedIn) {
     test::TestProgram t;
     ASSERT_TRUE(LockProgramHome(t.program));
