@@ -28,9 +28,11 @@ struct ArchiveFile {
 ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& samples,
                              const std::string& cruise, const ArchiveSettings& settings);
 
-// The rows of the cruise database's samples view with their texts as UTF-8 (the station table's
-// Windows-1252 texts converted); empty with why set when the database cannot be read.
-std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, std::string* why = nullptr);
+// The samples the archive files carry: the cruise's rows of the cruise database's samples view,
+// texts UTF-8, without the lab and calibration runs; empty with why set when the database cannot be
+// read.
+std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, const std::string& cruise,
+                                         std::string* why = nullptr);
 
 // archive.cfg of the program home; a missing one is first written with its comments (created
 // then tells). A file that cannot be read or written leaves every value empty.

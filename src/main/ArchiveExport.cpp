@@ -46,7 +46,7 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
             << " yet; each station save writes it.\n";
         return 1;
     }
-    const std::vector<CruiseSample> samples = ArchiveSamples(database, &why);
+    const std::vector<CruiseSample> samples = ArchiveSamples(database, cruise, &why);
     if (!why.empty()) {
         err << "tavo: the cruise database " << database.string() << " cannot be read (" << why << ").\n";
         return 1;

@@ -80,7 +80,7 @@ TEST_F(ArchiveFilesOfSave, TakesTheStationTablesWindows1252TextsAsTheyRead) {
     CruiseStation station = Station("007", "S\xE9rie", 32.9, -117.4);  // "Série" as the table keeps it
     WriteDatabase({station});
     std::string why;
-    const std::vector<CruiseSample> samples = ArchiveSamples(CruiseDatabasePath(program), &why);
+    const std::vector<CruiseSample> samples = ArchiveSamples(CruiseDatabasePath(program), "0707SL", &why);
     ASSERT_EQ(samples.size(), 3u) << why;
     EXPECT_EQ(samples[0].station, "S\xC3\xA9rie");
     EXPECT_TRUE(WriteArchiveFilesOfSave(program));

@@ -33,7 +33,8 @@ q() { sqlite3 -separator , "$1" "$2"; }
 
 columns=$(q "$db" "SELECT group_concat(name, ' ') FROM pragma_table_info('samples')")
 same "the samples view's columns" "cruise proc_number cast line station cast_type latitude longitude utc_trip \
-filtration_time depth_m bottle vial filtered_ml extract_ml rb ra chla_ug_l phaeo_ug_l acid_ratio qc filt_com read_com" \
+filtration_time depth_m bottle vial filtered_ml extract_ml rb ra chla_ug_l phaeo_ug_l acid_ratio qc filt_com read_com \
+trip_time lab_run" \
     "$columns"
 
 # Numbers as awk prints them, so that 0.9950 in a file and 0.995 in the database are alike; the
