@@ -30,18 +30,24 @@ std::optional<ArchiveKind> ArchiveKindNamed(std::string_view word) {
 }
 
 ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& samples,
-                             const std::string& cruise, const ArchiveSettings& settings) {
+                             const std::string& programCruise, const ArchiveSettings& settings,
+                             const DetectionLimits& limits) {
+    const std::string cruise = Cp1252ToUtf8(programCruise);
     switch (kind) {
         case ArchiveKind::Seabass: {
-            SeabassFile file = SeabassPigmentFile(samples, cruise, settings);
+            SeabassFile file = SeabassPigmentFile(samples, cruise, settings, limits);
             return {file.name, std::move(file.lines), std::move(file.naSettings)};
         }
         case ArchiveKind::Odv:
-            return {OdvFileName(cruise), OdvSpreadsheetLines(samples, cruise), {}};
+            return {OdvFileName(cruise), OdvSpreadsheetLines(samples, cruise, limits), {}};
         case ArchiveKind::Section:
             break;
     }
     return {CruiseSectionFileName(cruise), CruiseSectionHtml(samples, cruise), {}};
+}
+
+DetectionLimits CruiseDetectionLimits(const std::filesystem::path&, const std::string&) {
+    return {};  // none is established until the fluorometer's calibration gives one
 }
 
 std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, const std::string& cruise,
@@ -98,12 +104,13 @@ bool WriteArchiveFilesOfSave(Program& program) {
         while (!program.files.WriteLines(kArchiveSettingsPath, ArchiveSettingsTemplate()))
             if (!AskToRetryWrite(program)) break;
     const ArchiveSettings settings = LoadArchiveSettings(program.files);
+    const DetectionLimits limits = CruiseDetectionLimits(database, cruise);
     // All three reach the disk under temporary names before the first is put in place.
     const TextFiles& files = program.files;
     std::vector<std::pair<std::string, std::vector<std::string>>> texts;
     std::vector<std::optional<PendingFile>> pending;
     for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
-        ArchiveFile file = BuildArchiveFile(kind, samples, cruise, settings);
+        ArchiveFile file = BuildArchiveFile(kind, samples, cruise, settings, limits);
         texts.emplace_back(program.shared.DataPath + file.name, std::move(file.lines));
         pending.push_back(files.PrepareLines(texts.back().first, texts.back().second));
         while (!pending.back() && AskToRetryWrite(program))

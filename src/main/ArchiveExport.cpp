@@ -61,7 +61,8 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
         fs::create_directories(fs::absolute(outFolder), code);
         folder = fs::absolute(outFolder).string() + "/";
     }
-    const ArchiveFile file = BuildArchiveFile(*kind, samples, cruise, settings);
+    const ArchiveFile file =
+        BuildArchiveFile(*kind, samples, cruise, settings, CruiseDetectionLimits(database, cruise));
     const std::string path = folder + file.name;
     if (!program.files.WriteLines(path, file.lines)) {
         err << "tavo: " << program.files.NativePath(path) << " cannot be written.\n";
