@@ -185,5 +185,75 @@ TEST(SeabassPigmentFile, PeopleOnlyValuesNotGivenAreNaAndNamed) {
     EXPECT_EQ(p.headers.at("contact"), "jsmith@example.org");
 }
 
+// The archive's convention for values under the detection limit, once the limit is known; until
+// then the file says none is established.
+TEST(SeabassPigmentFile, ValuesBelowAKnownDetectionLimitAreMinus8888) {
+    const std::vector<CruiseSample> samples = TwoStations();  // CHL 0.262, 1.452, 0.548, 0.884, ...
+    const SeabassFile none = SeabassPigmentFile(samples, "0707SL", Known());
+    const Parsed p = Check(none.lines);
+    EXPECT_EQ(Problems(p), "");
+    EXPECT_EQ(p.headers.count("below_detection_limit"), 0u);
+    EXPECT_TRUE(std::count(p.comments.begin(), p.comments.end(),
+                           "! lower limit of detection of CHL: none established"));
+    for (const auto& row : p.rows) EXPECT_NE(row.at("chl"), "-8888");
+
+    const SeabassFile known = SeabassPigmentFile(samples, "0707SL", Known(), {0.3, 0.1});
+    const Parsed q = Check(known.lines);
+    EXPECT_EQ(Problems(q), "");
+    EXPECT_EQ(q.headers.at("below_detection_limit"), "-8888");
+    std::vector<std::string> chl, phaeo;
+    for (const auto& row : q.rows) {
+        chl.push_back(row.at("chl"));
+        phaeo.push_back(row.at("phaeo"));
+    }
+    EXPECT_EQ(chl, (std::vector<std::string>{"-8888", "1.452", "0.548", "0.884", "-9999", "0.700", "0.617"}));
+    EXPECT_EQ(phaeo, (std::vector<std::string>{"0.180", "0.410", "0.120", "0.300", "-9999", "0.200", "-8888"}));
+    EXPECT_TRUE(std::count(q.comments.begin(), q.comments.end(),
+                           "! lower limit of detection of CHL: 0.3 mg/m^3, values below it are -8888"));
+}
+
+TEST(SeabassPigmentFile, EachBottleAtItsOwnTripTimeAndEveryCastApart) {
+    std::vector<CruiseSample> samples = TwoStations();
+    samples[0].tripTime = "2007-07-10T12:58:10Z";  // 007's deep bottle tripped before the header's time
+    samples[1].tripTime = "2007-07-10T13:01:00Z";
+    CruiseSample second = samples[2];  // a second cast at 007's station, saved as 009
+    second.procNumber = "009";
+    second.cast = 2;
+    second.bottle = "01";
+    samples.push_back(second);
+    const Parsed p = Check(SeabassPigmentFile(samples, "0707SL", Known()).lines);
+    EXPECT_EQ(Problems(p), "");
+    EXPECT_EQ(p.headers.at("start_time"), "12:58:10[GMT]");
+    std::vector<std::string> lines;
+    for (const auto& row : p.rows)
+        lines.push_back(row.at("station") + " " + row.at("cast") + " " + row.at("bottle") + " " + row.at("time"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"93.3_30.0 7 5 12:58:10", "93.3_30.0 7 3 13:01:00",
+                                               "93.3_30.0 7 3 13:05:33", "93.3_35.0 8 4 02:40:10",
+                                               "93.3_35.0 8 7 02:40:10", "93.3_35.0 8 -9999 02:40:10",
+                                               "93.3_35.0 8 11 02:40:10", "93.3_30.0 9 1 13:05:33"}));
+}
+
+TEST(SeabassPigmentFile, CarriesThePigmentHeadersOfTheArchivesExample) {
+    const Parsed p = Check(SeabassPigmentFile(TwoStations(), "0707SL", Known()).lines);
+    EXPECT_EQ(Problems(p), "");
+    EXPECT_EQ(p.headers.at("instrument_manufacturer"), "Turner_Designs");
+    EXPECT_EQ(p.headers.at("instrument_model"), "10-AU");
+    EXPECT_EQ(p.headers.at("calibration_date"), "20070612");
+    EXPECT_EQ(p.headers.at("water_depth"), "NA");
+    EXPECT_EQ(p.headers.at("data_status"), "preliminary");
+    ArchiveSettings settings = Known();
+    settings.dataStatus = "Final";
+    settings.calibrationDate = "June 2007";
+    const SeabassFile file = SeabassPigmentFile(TwoStations(), "0707SL", settings);
+    const Parsed q = Check(file.lines);
+    EXPECT_EQ(Problems(q), "");
+    EXPECT_EQ(q.headers.at("data_status"), "preliminary");  // only "final" says final
+    EXPECT_EQ(q.headers.at("calibration_date"), "NA");
+    EXPECT_EQ(file.naSettings, std::vector<std::string>{"calibration_date"});
+    settings.dataStatus = "final";
+    EXPECT_EQ(Check(SeabassPigmentFile(TwoStations(), "0707SL", settings).lines).headers.at("data_status"),
+              "final");
+}
+
 }  // namespace
 }  // namespace tavo::testing
