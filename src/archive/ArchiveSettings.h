@@ -12,9 +12,9 @@ inline constexpr std::string_view kArchiveSettingsPath = "c:\\tavo\\archive.cfg"
 // The keys, in the order the file and the SeaBASS header list them.
 inline const std::vector<std::string>& ArchiveSettingKeys() {
     static const std::vector<std::string> keys = {
-        "investigators",     "affiliations",            "contact",          "experiment",
-        "documents",         "calibration_files",       "calibration_date", "instrument_manufacturer",
-        "instrument_model",  "data_status"};
+        "investigators",    "affiliations",      "contact",          "experiment",
+        "documents",        "calibration_files", "calibration_date", "instrument_manufacturer",
+        "instrument_model", "data_status"};
     return keys;
 }
 

@@ -67,7 +67,8 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& sa
         "//<DataType>Profiles</DataType>",
         "//Extracted chlorophyll-a and phaeopigment by fluorometry after acetone extraction; the",
         "//QV:SEADATANET flag 3 marks the logging program's QC flag (acid ratio outside its depth's band),",
-        "//9 a value missing (a skipped reading, or none to compute). Lab and calibration runs are not in this file.",
+        "//9 a value missing (a skipped reading, or none to compute). Lab and calibration runs are not in "
+        "this file.",
         LimitLine("Chlorophyll a", limits.chla),
         LimitLine("Phaeopigment", limits.phaeo),
         "//SDN_parameter_mapping",

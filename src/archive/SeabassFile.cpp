@@ -75,7 +75,7 @@ std::string DataLine(const CruiseSample& sample, const DetectionLimits& limits) 
         return value ? Fixed(*value, kPositionDecimals) : std::string(kSeabassMissing);
     };
     const bool measured = sample.chlaUgL || sample.phaeoUgL;
-    const int quality = !measured                ? kSeabassNotReported
+    const int quality = !measured                 ? kSeabassNotReported
                         : Trim(sample.qc).empty() ? kSeabassAcceptable
                                                   : kSeabassQuestionable;
     const auto bottle = BottleNumber(sample);
@@ -207,7 +207,8 @@ SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const s
     lines.push_back("/west_longitude=" + Degrees(bounds.west));
     for (const std::string& comment : Comments(file.naSettings, limits)) lines.push_back(comment);
     lines.push_back(std::string("/missing=") + kSeabassMissing);
-    if (limits.chla || limits.phaeo) lines.push_back(std::string("/below_detection_limit=") + kSeabassBelowDetection);
+    if (limits.chla || limits.phaeo)
+        lines.push_back(std::string("/below_detection_limit=") + kSeabassBelowDetection);
     lines.push_back("/delimiter=comma");
     lines.push_back(std::string("/fields=") + kSeabassFields);
     lines.push_back(std::string("/units=") + kSeabassUnits);

@@ -18,8 +18,7 @@ struct SeabassFile {
 };
 
 // Fields and units of the data lines, one entry each, in order.
-inline constexpr const char* kSeabassFields =
-    "station,cast,bottle,date,time,lat,lon,depth,CHL,PHAEO,quality";
+inline constexpr const char* kSeabassFields = "station,cast,bottle,date,time,lat,lon,depth,CHL,PHAEO,quality";
 inline constexpr const char* kSeabassUnits =
     "none,none,none,yyyymmdd,hh:mm:ss,degrees,degrees,m,mg/m^3,mg/m^3,none";
 inline constexpr const char* kSeabassMissing = "-9999";

@@ -180,7 +180,7 @@ void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, cons
 }
 
 std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string_view cruise,
-                                           std::string* why) {
+                                            std::string* why) {
     std::vector<CruiseSample> samples;
     try {
         auto db = OpenForReading(file);
@@ -219,9 +219,9 @@ std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, s
             s.readCom = rows.Text(c++);
             s.tripTime = rows.Text(c++);
             s.labRun = rows.Integer(c++) != 0;
-            for (std::string* text : {&s.cruise, &s.procNumber, &s.line, &s.station, &s.castType, &s.utcTrip,
-                                      &s.filtrationTime, &s.bottle, &s.vial, &s.qc, &s.filtCom, &s.readCom,
-                                      &s.tripTime})
+            for (std::string* text :
+                 {&s.cruise, &s.procNumber, &s.line, &s.station, &s.castType, &s.utcTrip, &s.filtrationTime,
+                  &s.bottle, &s.vial, &s.qc, &s.filtCom, &s.readCom, &s.tripTime})
                 *text = StoredTextOfOld(*text);  // a database not opened for writing since an older program
             samples.push_back(std::move(s));
         }

@@ -39,7 +39,7 @@ void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, cons
 // processing number, cast and depth, texts UTF-8; empty with why set when the database cannot be
 // read. A database may hold other cruises too (--cruise-db).
 std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string_view cruise,
-                                           std::string* why = nullptr);
+                                            std::string* why = nullptr);
 // Every station with its sample rows, in processing-number order, texts UTF-8.
 std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file, std::string* why = nullptr);
 

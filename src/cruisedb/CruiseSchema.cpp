@@ -102,8 +102,8 @@ void TextsToUtf8(sql::Database& db) {
         for (const auto& [column, type] : Columns(db, table)) {
             if (type != "TEXT") continue;
             const std::string quoted = "\"" + column + "\"";
-            sql::Statement read(db, "SELECT rowid, " + quoted + " FROM " + table + " WHERE " + quoted +
-                                        " IS NOT NULL");
+            sql::Statement read(
+                db, "SELECT rowid, " + quoted + " FROM " + table + " WHERE " + quoted + " IS NOT NULL");
             sql::Statement write(db, "UPDATE " + table + " SET " + quoted + " = ?1 WHERE rowid = ?2");
             std::vector<std::pair<long long, std::string>> changed;
             while (read.Step()) {

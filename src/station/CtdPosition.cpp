@@ -82,10 +82,12 @@ std::tm TmOf(const DateTime& time) {
 // The bottle number of a mark line: the first whole number before its closing time
 // ("bottle 3 mark Jul 10 2007 14:05:33", "bottle mark 3 ...", "mark 12  7/10/2007 11:30:00 PM").
 std::optional<long> MarkedBottle(const std::string& line) {
-    const std::string before = line.size() > kMarkStampLength ? line.substr(0, line.size() - kMarkStampLength) : "";
+    const std::string before =
+        line.size() > kMarkStampLength ? line.substr(0, line.size() - kMarkStampLength) : "";
     for (std::size_t at = 0; at < before.size(); ++at) {
         if (before[at] < '0' || before[at] > '9') continue;
-        if (at > 0 && (std::isalnum(static_cast<unsigned char>(before[at - 1])) || before[at - 1] == '.')) continue;
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(before[at - 1])) || before[at - 1] == '.'))
+            continue;
         std::size_t end = at;
         while (end < before.size() && before[end] >= '0' && before[end] <= '9') ++end;
         if (end - at > 6) return std::nullopt;

@@ -173,7 +173,8 @@ TEST_F(CruiseArchive, AWholeCruiseReachesTheArchiveFilesWhole) {
         ASSERT_EQ(fields.size(), 13u) << line;
         EXPECT_EQ(fields[0], "0707SL");
         odvStations.insert(fields[1]);
-        EXPECT_FALSE(fields[3].empty() || fields[4].empty() || fields[5].empty()) << "time and position: " << line;
+        EXPECT_FALSE(fields[3].empty() || fields[4].empty() || fields[5].empty())
+            << "time and position: " << line;
     }
     EXPECT_EQ(odvRows, samples);
     EXPECT_TRUE(odvStations.count("93.3 20.0 cast 020") && odvStations.count("93.3 20.0 cast 021"));

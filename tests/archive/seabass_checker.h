@@ -75,9 +75,9 @@ inline const std::vector<std::string>& SeabassPigmentHeaders() {
 // The standard fields this kind of file may use, with their one unit.
 inline const std::map<std::string, std::string>& SeabassStandardFields() {
     static const std::map<std::string, std::string> fields = {
-        {"station", "none"}, {"cast", "none"},    {"bottle", "none"},  {"date", "yyyymmdd"},
-        {"time", "hh:mm:ss"}, {"lat", "degrees"}, {"lon", "degrees"}, {"depth", "m"},
-        {"chl", "mg/m^3"},   {"phaeo", "mg/m^3"}, {"quality", "none"}};
+        {"station", "none"},  {"cast", "none"},    {"bottle", "none"}, {"date", "yyyymmdd"},
+        {"time", "hh:mm:ss"}, {"lat", "degrees"},  {"lon", "degrees"}, {"depth", "m"},
+        {"chl", "mg/m^3"},    {"phaeo", "mg/m^3"}, {"quality", "none"}};
     return fields;
 }
 
@@ -133,7 +133,8 @@ inline SeabassParsed CheckSeabass(const std::vector<std::string>& lines) {
     if (p.headers.count("calibration_date") && p.headers["calibration_date"] != "NA" &&
         !IsDate(p.headers["calibration_date"]))
         problem("calibration_date not yyyymmdd: " + p.headers["calibration_date"]);
-    if (p.headers.count("water_depth") && p.headers["water_depth"] != "NA" && !IsNumber(p.headers["water_depth"]))
+    if (p.headers.count("water_depth") && p.headers["water_depth"] != "NA" &&
+        !IsNumber(p.headers["water_depth"]))
         problem("water_depth not a number");
     if (p.headers.count("data_status") && p.headers["data_status"] != "preliminary" &&
         p.headers["data_status"] != "final")
@@ -153,7 +154,8 @@ inline SeabassParsed CheckSeabass(const std::vector<std::string>& lines) {
     if (fieldSet.size() != p.fields.size()) problem("a field twice");
     const std::string missing = p.headers["missing"];
     if (!IsNumber(missing)) problem("/missing is not a number");
-    const std::string below = p.headers.count("below_detection_limit") ? p.headers["below_detection_limit"] : "";
+    const std::string below =
+        p.headers.count("below_detection_limit") ? p.headers["below_detection_limit"] : "";
     if (!below.empty() && !IsNumber(below)) problem("/below_detection_limit is not a number");
     for (++i; i < lines.size(); ++i) {
         const std::vector<std::string> values = SplitAt(lines[i], ',');
@@ -163,7 +165,8 @@ inline SeabassParsed CheckSeabass(const std::vector<std::string>& lines) {
         }
         std::map<std::string, std::string> row;
         for (std::size_t f = 0; f < values.size(); ++f) {
-            if (values[f].empty() || HasWhiteSpace(values[f])) problem("empty value or white space: " + lines[i]);
+            if (values[f].empty() || HasWhiteSpace(values[f]))
+                problem("empty value or white space: " + lines[i]);
             if (values[f] == "NA") problem("NA in a data line: " + lines[i]);
             if (values[f] == "-8888" && below != "-8888") problem("-8888 without /below_detection_limit");
             row[p.fields[f]] = values[f];

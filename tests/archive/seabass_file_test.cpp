@@ -177,10 +177,9 @@ TEST(SeabassPigmentFile, PeopleOnlyValuesNotGivenAreNaAndNamed) {
     const SeabassFile file = SeabassPigmentFile(TwoStations(), "0707SL", settings);
     const Parsed p = Check(file.lines);
     EXPECT_EQ(Problems(p), "");
-    EXPECT_EQ(file.naSettings,
-              (std::vector<std::string>{"investigators", "affiliations", "experiment", "documents",
-                                        "calibration_files", "calibration_date", "instrument_manufacturer",
-                                        "instrument_model"}));
+    EXPECT_EQ(file.naSettings, (std::vector<std::string>{"investigators", "affiliations", "experiment",
+                                                         "documents", "calibration_files", "calibration_date",
+                                                         "instrument_manufacturer", "instrument_model"}));
     for (const std::string& key : file.naSettings) EXPECT_EQ(p.headers.at(key), "NA") << key;
     EXPECT_EQ(p.headers.at("contact"), "jsmith@example.org");
 }
@@ -207,7 +206,8 @@ TEST(SeabassPigmentFile, ValuesBelowAKnownDetectionLimitAreMinus8888) {
         phaeo.push_back(row.at("phaeo"));
     }
     EXPECT_EQ(chl, (std::vector<std::string>{"-8888", "1.452", "0.548", "0.884", "-9999", "0.700", "0.617"}));
-    EXPECT_EQ(phaeo, (std::vector<std::string>{"0.180", "0.410", "0.120", "0.300", "-9999", "0.200", "-8888"}));
+    EXPECT_EQ(phaeo,
+              (std::vector<std::string>{"0.180", "0.410", "0.120", "0.300", "-9999", "0.200", "-8888"}));
     EXPECT_TRUE(std::count(q.comments.begin(), q.comments.end(),
                            "! lower limit of detection of CHL: 0.3 mg/m^3, values below it are -8888"));
 }
@@ -226,7 +226,8 @@ TEST(SeabassPigmentFile, EachBottleAtItsOwnTripTimeAndEveryCastApart) {
     EXPECT_EQ(p.headers.at("start_time"), "12:58:10[GMT]");
     std::vector<std::string> lines;
     for (const auto& row : p.rows)
-        lines.push_back(row.at("station") + " " + row.at("cast") + " " + row.at("bottle") + " " + row.at("time"));
+        lines.push_back(row.at("station") + " " + row.at("cast") + " " + row.at("bottle") + " " +
+                        row.at("time"));
     EXPECT_EQ(lines, (std::vector<std::string>{"93.3_30.0 7 5 12:58:10", "93.3_30.0 7 3 13:01:00",
                                                "93.3_30.0 7 3 13:05:33", "93.3_35.0 8 4 02:40:10",
                                                "93.3_35.0 8 7 02:40:10", "93.3_35.0 8 -9999 02:40:10",

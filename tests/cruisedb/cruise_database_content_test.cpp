@@ -73,8 +73,10 @@ TEST(CruiseDatabaseContent, LabAndCalibrationRunsAreMarkedOnTheStationRow) {
         const char* lineStation;
         bool lab;
     };
-    const std::vector<Case> cases = {{"007", "93.3 70.0", false}, {"008", "LAB test", true},
-                                     {"009", "cal standards", true}, {"990", "93.3 70.0", true},
+    const std::vector<Case> cases = {{"007", "93.3 70.0", false},
+                                     {"008", "LAB test", true},
+                                     {"009", "cal standards", true},
+                                     {"990", "93.3 70.0", true},
                                      {"989", "93.3 75.0", false}};
     std::vector<CruiseStation> stations;
     for (const Case& c : cases) stations.push_back(Station("0707SL", c.proc, c.lineStation));
@@ -151,8 +153,9 @@ TEST(CruiseDatabaseContent, AnOlderDatabaseIsBroughtUpToDateWhenOpened) {
                   "se\xC3\xB1or  read twice");
         EXPECT_EQ(Query(*db, "SELECT lab_run FROM stations ORDER BY id"), "0|1");
         EXPECT_EQ(Query(*db, "SELECT count(*) FROM sample_rows WHERE trip_time IS NULL"), "2");
-        EXPECT_EQ(Query(*db, "SELECT group_concat(name, ' ') FROM pragma_table_info('samples') "
-                             "WHERE name IN ('trip_time', 'lab_run')"),
+        EXPECT_EQ(Query(*db,
+                        "SELECT group_concat(name, ' ') FROM pragma_table_info('samples') "
+                        "WHERE name IN ('trip_time', 'lab_run')"),
                   "trip_time lab_run");
         // A new save beside the old rows.
         WriteCruiseStations(*db, {Station("0707SL", "007", "93.3 Se\xF1or")});
@@ -174,10 +177,11 @@ TEST(CruiseDatabaseContent, PandasReadsTheSamplesOfACruiseWithWindows1252Names) 
     WriteCruiseStations(*OpenCruiseDatabase(file),
                         {Station("0707SL", "007", "93.3 Se\xF1or"), Station("0707SL", "008", "Cap\x9F\x81")});
     const auto script = home.path / "read.py";
-    std::ofstream(script) << "import sqlite3, sys, pandas\n"
-                             "frame = pandas.read_sql('SELECT * FROM samples', sqlite3.connect(sys.argv[1]))\n"
-                             "print(len(frame))\n"
-                             "print('|'.join(sorted(set(frame['station']))))\n";
+    std::ofstream(script)
+        << "import sqlite3, sys, pandas\n"
+           "frame = pandas.read_sql('SELECT * FROM samples', sqlite3.connect(sys.argv[1]))\n"
+           "print(len(frame))\n"
+           "print('|'.join(sorted(set(frame['station']))))\n";
     // The system's interpreter, the one Debian's python3-pandas is installed for (another python3 may
     // come first on the PATH).
     const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";

@@ -12,11 +12,11 @@
 #include "common/Text.h"
 #include "cruisedb/CheckedVfs.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "model/AquireScreen.h"
 #include "model/WhatsNextScreen.h"
 #include "output/StationSave.h"
-#include "model/AquireScreen.h"
-#include "station/CtdImport.h"
 #include "output_fixture.h"
+#include "station/CtdImport.h"
 
 namespace tavo {
 namespace {
