@@ -81,6 +81,12 @@ same "positions and times from the CTD files" \
                CASE WHEN longitude IS NULL THEN '' ELSE printf('%.6f', longitude) END,
                utc_trip, replace(utc_trip_source, ',', ';'), ifnull(cast_type, '') FROM stations ORDER BY proc_number")"
 
+# 007 and 008 have no bottle marks: their boxes show the time from before, no fact about them.
+same "filtration times from a station's own marks only" "007,,0
+008,,0
+009,2007-07-11T07:05:33,0" \
+    "$(q "$db" "SELECT proc_number, ifnull(filtration_time, ''), lab_run FROM stations ORDER BY proc_number")"
+
 read_times() {  # the read times of Rb and Ra by sample
     sqlite3 "$1" "SELECT s.proc_number, r.\"row\", ifnull(r.rb_time, 'NULL'), ifnull(r.ra_time, 'NULL')
         FROM sample_rows r JOIN stations s ON s.id = r.station_id ORDER BY s.proc_number, r.\"row\""
