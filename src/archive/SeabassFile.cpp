@@ -151,8 +151,8 @@ std::string SettingValue(const ArchiveSettings& settings, const std::string& key
     const std::string& given = settings.Value(key);
     if (key == "calibration_date") return SeabassDate(given);
     if (key == "data_status") {
-        const std::string status = SeabassHeaderValue(given);
-        return status == "final" ? status : "preliminary";  // results at sea, until said otherwise
+        // Results at sea are preliminary until someone says otherwise.
+        return Upper(Trim(given)) == "FINAL" ? "final" : "preliminary";
     }
     return SeabassHeaderValue(given);
 }

@@ -243,15 +243,15 @@ TEST(SeabassPigmentFile, CarriesThePigmentHeadersOfTheArchivesExample) {
     EXPECT_EQ(p.headers.at("water_depth"), "NA");
     EXPECT_EQ(p.headers.at("data_status"), "preliminary");
     ArchiveSettings settings = Known();
-    settings.dataStatus = "Final";
+    settings.dataStatus = "final, mostly";
     settings.calibrationDate = "June 2007";
     const SeabassFile file = SeabassPigmentFile(TwoStations(), "0707SL", settings);
     const Parsed q = Check(file.lines);
     EXPECT_EQ(Problems(q), "");
-    EXPECT_EQ(q.headers.at("data_status"), "preliminary");  // only "final" says final
+    EXPECT_EQ(q.headers.at("data_status"), "preliminary");  // only "final" (any case) says final
     EXPECT_EQ(q.headers.at("calibration_date"), "NA");
     EXPECT_EQ(file.naSettings, std::vector<std::string>{"calibration_date"});
-    settings.dataStatus = "final";
+    settings.dataStatus = " Final ";
     EXPECT_EQ(Check(SeabassPigmentFile(TwoStations(), "0707SL", settings).lines).headers.at("data_status"),
               "final");
 }
