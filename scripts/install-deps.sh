@@ -11,7 +11,7 @@ packages=(
     chromium poppler-utils fonts-liberation
     dpkg-dev desktop-file-utils lintian help2man
     clang libclang-rt-14-dev e2fsprogs util-linux
-    python3
+    python3 python3-pandas
 )
 
 missing=()

@@ -16,23 +16,6 @@ namespace {
 
 constexpr const char* kArchiveTitle = "Archive files";
 
-// Whether text is UTF-8 already: a database written with UTF-8 texts is taken as it is.
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80           ? 1
-                           : (lead >> 5) == 0x6  ? 2
-                           : (lead >> 4) == 0xE  ? 3
-                           : (lead >> 3) == 0x1E ? 4
-                                                 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (int k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
-
 void ToUtf8(std::string& text) {
     if (!IsUtf8(text)) text = Cp1252ToUtf8(text);
 }
@@ -47,26 +30,31 @@ std::optional<ArchiveKind> ArchiveKindNamed(std::string_view word) {
 }
 
 ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& samples,
-                             const std::string& cruise, const ArchiveSettings& settings) {
+                             const std::string& programCruise, const ArchiveSettings& settings,
+                             const DetectionLimits& limits) {
+    const std::string cruise = Cp1252ToUtf8(programCruise);
     switch (kind) {
         case ArchiveKind::Seabass: {
-            SeabassFile file = SeabassPigmentFile(samples, cruise, settings);
+            SeabassFile file = SeabassPigmentFile(samples, cruise, settings, limits);
             return {file.name, std::move(file.lines), std::move(file.naSettings)};
         }
         case ArchiveKind::Odv:
-            return {OdvFileName(cruise), OdvSpreadsheetLines(samples, cruise), {}};
+            return {OdvFileName(cruise), OdvSpreadsheetLines(samples, cruise, limits), {}};
         case ArchiveKind::Section:
             break;
     }
     return {CruiseSectionFileName(cruise), CruiseSectionHtml(samples, cruise), {}};
 }
 
-std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, std::string* why) {
-    std::vector<CruiseSample> samples = ReadCruiseSamples(database, why);
-    for (CruiseSample& s : samples)
-        for (std::string* text : {&s.cruise, &s.procNumber, &s.line, &s.station, &s.castType, &s.utcTrip,
-                                  &s.filtrationTime, &s.bottle, &s.vial, &s.qc, &s.filtCom, &s.readCom})
-            ToUtf8(*text);
+DetectionLimits CruiseDetectionLimits(const std::filesystem::path&, const std::string&) {
+    return {};  // none is established until the fluorometer's calibration gives one
+}
+
+std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, const std::string& cruise,
+                                         std::string* why) {
+    std::vector<CruiseSample> samples = ReadCruiseSamples(database, cruise, why);
+    // A lab or calibration run has no cast, position or time: it is no part of an archive file.
+    std::erase_if(samples, [](const CruiseSample& s) { return s.labRun; });
     return samples;
 }
 
@@ -98,8 +86,10 @@ bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWrit
     const std::filesystem::path database = CruiseDatabasePath(program);
     std::error_code code;
     if (!std::filesystem::exists(database, code)) return true;  // the database's own notice said why
+    std::string cruise = Trim(program.shared.CruiseCode);
+    if (cruise.empty()) cruise = Trim(ConfigValue(program.configuration, 0, 30));
     std::string why;
-    const std::vector<CruiseSample> samples = ArchiveSamples(database, &why);
+    const std::vector<CruiseSample> samples = ArchiveSamples(database, cruise, &why);
     if (!why.empty()) {
         if (!program.shared.ArchiveUnreadableSaid)
             Ask(program,
@@ -109,20 +99,19 @@ bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWrit
         program.shared.ArchiveUnreadableSaid = true;
         return true;
     }
-    std::string cruise = Trim(program.shared.CruiseCode);
-    if (cruise.empty()) cruise = Trim(ConfigValue(program.configuration, 0, 30));
     // The settings template is a file of the save like the others: a failed write asks.
     if (!program.files.FileExists(kArchiveSettingsPath))
         while (!program.files.WriteLines(kArchiveSettingsPath, ArchiveSettingsTemplate()))
             if (!AskToRetryWrite(program)) break;
     const ArchiveSettings settings = LoadArchiveSettings(program.files);
+    const DetectionLimits limits = CruiseDetectionLimits(database, cruise);
     // All three reach the disk under temporary names before the first is put in place. Each is made
     // anew from the database: a link at its name is replaced, never the file it names.
     const TextFiles& files = program.files;
     std::vector<std::pair<std::string, std::vector<std::string>>> texts;
     std::vector<std::optional<PendingFile>> pending;
     for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
-        ArchiveFile file = BuildArchiveFile(kind, samples, cruise, settings);
+        ArchiveFile file = BuildArchiveFile(kind, samples, cruise, settings, limits);
         texts.emplace_back(program.shared.DataPath + file.name, std::move(file.lines));
         pending.push_back(files.PrepareLines(texts.back().first, texts.back().second, AtLink::ReplaceLink));
         while (!pending.back() && AskToRetryWrite(program))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/ArchiveSettings.h"
+#include "archive/ArchiveText.h"
 #include "common/TextFiles.h"
 #include "cruisedb/CruiseSample.h"
 #include "model/Program.h"
@@ -25,12 +26,19 @@ struct ArchiveFile {
     std::vector<std::string> naSettings;  // SeaBASS only: the keys of archive.cfg still written NA
 };
 
+// cruise is the cruise code as the program keeps it (Windows-1252); samples are UTF-8.
 ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& samples,
-                             const std::string& cruise, const ArchiveSettings& settings);
+                             const std::string& cruise, const ArchiveSettings& settings,
+                             const DetectionLimits& limits = {});
 
-// The rows of the cruise database's samples view with their texts as UTF-8 (the station table's
-// Windows-1252 texts converted); empty with why set when the database cannot be read.
-std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, std::string* why = nullptr);
+// The lower limits of detection established for the cruise's fluorometer results; none yet.
+DetectionLimits CruiseDetectionLimits(const std::filesystem::path& database, const std::string& cruise);
+
+// The samples the archive files carry: the cruise's rows of the cruise database's samples view,
+// texts UTF-8, without the lab and calibration runs; empty with why set when the database cannot be
+// read.
+std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, const std::string& cruise,
+                                         std::string* why = nullptr);
 
 // archive.cfg of the program home; a missing one is first written with its comments (created
 // then tells). A file that cannot be read or written leaves every value empty.

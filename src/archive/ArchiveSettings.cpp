@@ -22,6 +22,10 @@ auto* Field(Settings& settings, std::string_view key) {
     if (key == "experiment") return &settings.experiment;
     if (key == "documents") return &settings.documents;
     if (key == "calibration_files") return &settings.calibrationFiles;
+    if (key == "calibration_date") return &settings.calibrationDate;
+    if (key == "instrument_manufacturer") return &settings.instrumentManufacturer;
+    if (key == "instrument_model") return &settings.instrumentModel;
+    if (key == "data_status") return &settings.dataStatus;
     return static_cast<Member>(nullptr);
 }
 
@@ -64,6 +68,13 @@ std::vector<std::string> ArchiveSettingsTemplate() {
         "documents =",
         "# calibration_files: the files with the fluorometer's calibration",
         "calibration_files =",
+        "# calibration_date: the day of the fluorometer's last calibration, as yyyymmdd, e.g. 20070612",
+        "calibration_date =",
+        "# instrument_manufacturer and instrument_model: the fluorometer, e.g. Turner Designs, 10-AU",
+        "instrument_manufacturer =",
+        "instrument_model =",
+        "# data_status: preliminary (what the ship's results are, the default) or final",
+        "data_status =",
     };
 }
 

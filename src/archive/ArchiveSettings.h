@@ -11,8 +11,10 @@ inline constexpr std::string_view kArchiveSettingsPath = "c:\\tavo\\archive.cfg"
 
 // The keys, in the order the file and the SeaBASS header list them.
 inline const std::vector<std::string>& ArchiveSettingKeys() {
-    static const std::vector<std::string> keys = {"investigators", "affiliations", "contact",
-                                                  "experiment",    "documents",    "calibration_files"};
+    static const std::vector<std::string> keys = {
+        "investigators",    "affiliations",      "contact",          "experiment",
+        "documents",        "calibration_files", "calibration_date", "instrument_manufacturer",
+        "instrument_model", "data_status"};
     return keys;
 }
 
@@ -23,6 +25,10 @@ struct ArchiveSettings {
     std::string experiment;
     std::string documents;
     std::string calibrationFiles;
+    std::string calibrationDate;  // the fluorometer's last calibration, yyyymmdd
+    std::string instrumentManufacturer;
+    std::string instrumentModel;
+    std::string dataStatus;  // "preliminary" (when empty) or "final"
 
     // The value of a key of ArchiveSettingKeys(); "" for any other.
     const std::string& Value(std::string_view key) const;

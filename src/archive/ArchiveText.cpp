@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "common/NumberOf.h"
 #include "common/Text.h"
 
 namespace tavo {
@@ -91,6 +92,18 @@ std::optional<UtcTime> ParseUtc(std::string_view iso) {
     if (!ValidDate(t.year, t.month, t.day) || t.hour > 23 || t.minute > 59 || t.second > 59)
         return std::nullopt;
     return t;
+}
+
+std::optional<long> BottleNumber(const CruiseSample& sample) {
+    // The program reads S# by its leading number everywhere ("7 a" is bottle 7).
+    const double value = NumberOf(sample.bottle);
+    if (!(value >= 1) || value > 1e6 || value != std::floor(value)) return std::nullopt;
+    return static_cast<long>(value);
+}
+
+std::optional<UtcTime> SampleTime(const CruiseSample& sample) {
+    if (const auto trip = ParseUtc(sample.tripTime)) return trip;
+    return ParseUtc(sample.utcTrip);
 }
 
 std::string StationLabel(const CruiseSample& sample) {

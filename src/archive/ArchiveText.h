@@ -27,6 +27,20 @@ struct UtcTime {
 // Nothing when the text is empty or not a UTC time of the form yyyy-mm-ddThh:mm:ss[Z].
 std::optional<UtcTime> ParseUtc(std::string_view iso);
 
+// The lower limits of detection of the cruise's results in mg/m^3: none is established until a
+// calibration of the fluorometer gives one.
+struct DetectionLimits {
+    std::optional<double> chla;
+    std::optional<double> phaeo;
+};
+
+// The sample's bottle number (S#) as a plain integer ("05" is 5, "7 a" 7), nothing when its leading
+// number is not a whole one from 1 up.
+std::optional<long> BottleNumber(const CruiseSample& sample);
+
+// The time of the sample: its bottle's own trip, else its cast's.
+std::optional<UtcTime> SampleTime(const CruiseSample& sample);
+
 // One cast of the cruise: its samples in the order the database gives them.
 struct CruiseCast {
     std::string procNumber;

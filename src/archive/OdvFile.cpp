@@ -1,6 +1,8 @@
 #include "archive/OdvFile.h"
 
+#include <map>
 #include <optional>
+#include <set>
 
 #include "archive/ArchiveText.h"
 #include "common/Text.h"
@@ -17,20 +19,24 @@ constexpr const char* kPhaeoColumn = "Phaeopigment [mg/m^3]";
 constexpr const char* kDepthColumn = "Depth [m]";
 constexpr const char* kFlagColumn = "QV:SEADATANET";
 
-// A field holds no tab and no line break, whatever the station's name holds.
+// A field holds no tab, line break or other control character, whatever the station's name holds.
 std::string Field(const std::string& text) {
-    std::string out = Trim(text);
-    for (char& c : out)
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    return out;
+    return Trim(BlankControlCharacters(text));
 }
 
 std::string Number(const std::optional<double>& value, int decimals) {
     return value ? Fixed(*value, decimals) : std::string();
 }
 
-std::string Flag(const std::optional<double>& value, bool flagged) {
+std::string Flag(const std::optional<double>& value, bool flagged,
+                 const std::optional<double>& limit = std::nullopt) {
+    if (value && limit && *value < *limit) return std::to_string(kOdvBelowDetection);
     return std::to_string(!value ? kOdvMissing : flagged ? kOdvProbablyBad : kOdvGood);
+}
+
+std::string LimitLine(const char* variable, const std::optional<double>& limit) {
+    return std::string("//Detection limit of ") + variable + ": " +
+           (limit ? Trimmed(*limit, 4) + " mg/m^3, values below it flagged 6" : "none established");
 }
 
 std::string Joined(const std::vector<std::string>& fields) {
@@ -46,14 +52,25 @@ std::string OdvFileName(const std::string& cruise) {
 }
 
 std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& samples,
-                                             const std::string& cruise) {
+                                             const std::string& cruise, const DetectionLimits& limits) {
+    // Casts that share a station's name (a second cast there) are told apart by their number.
+    std::map<std::string, std::set<std::string>> castsOfLabel;
+    for (const CruiseSample& s : samples) castsOfLabel[StationLabel(s)].insert(s.procNumber);
+    const auto station = [&](const CruiseSample& s) {
+        const std::string label = StationLabel(s);
+        return Field(castsOfLabel[label].size() > 1 ? label + " cast " + Trim(s.procNumber) : label);
+    };
     std::vector<std::string> lines = {
         "//<Encoding>UTF-8</Encoding>",
         "//<Version>ODV Spreadsheet V4.0</Version>",
         "//<DataField>Ocean</DataField>",
         "//<DataType>Profiles</DataType>",
         "//Extracted chlorophyll-a and phaeopigment by fluorometry after acetone extraction; the",
-        "//QV:SEADATANET flag 3 marks the logging program's QC flag (acid ratio outside its depth's band).",
+        "//QV:SEADATANET flag 3 marks the logging program's QC flag (acid ratio outside its depth's band),",
+        "//9 a value missing (a skipped reading, or none to compute). Lab and calibration runs are not in "
+        "this file.",
+        LimitLine("Chlorophyll a", limits.chla),
+        LimitLine("Phaeopigment", limits.phaeo),
         "//SDN_parameter_mapping",
         "//<subject>SDN:LOCAL:Depth</subject><object>SDN:P01::ADEPZZ01</object><units>SDN:P06::ULAA</units>",
         "//<subject>SDN:LOCAL:Chlorophyll a</subject><object>SDN:P01::CPHLFLP1</object>"
@@ -69,7 +86,7 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& sa
             const bool flagged = !Trim(sample->qc).empty();
             lines.push_back(Joined({
                 Field(cruise),
-                Field(StationLabel(*sample)),
+                station(*sample),
                 "B",
                 time ? time->Iso() : std::string(),
                 Number(sample->longitude, kPositionDecimals),
@@ -78,9 +95,9 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& sa
                 sample->depthM ? Trimmed(*sample->depthM, kDepthDecimals) : std::string(),
                 Flag(sample->depthM, false),
                 Number(sample->chlaUgL, kPigmentDecimals),
-                Flag(sample->chlaUgL, flagged),
+                Flag(sample->chlaUgL, flagged, limits.chla),
                 Number(sample->phaeoUgL, kPigmentDecimals),
-                Flag(sample->phaeoUgL, flagged),
+                Flag(sample->phaeoUgL, flagged, limits.phaeo),
             }));
         }
     }

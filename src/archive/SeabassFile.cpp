@@ -5,6 +5,7 @@
 #include <set>
 
 #include "archive/ArchiveText.h"
+#include "common/NumberOf.h"
 #include "common/Text.h"
 
 namespace tavo {
@@ -36,8 +37,10 @@ std::string DataNumber(const std::optional<double>& value, int decimals) {
     return value ? Trimmed(*value, decimals) : kSeabassMissing;
 }
 
-std::string Pigment(const std::optional<double>& value) {
-    return value ? Fixed(*value, kPigmentDecimals) : kSeabassMissing;
+std::string Pigment(const std::optional<double>& value, const std::optional<double>& limit) {
+    if (!value) return kSeabassMissing;
+    if (limit && *value < *limit) return kSeabassBelowDetection;
+    return Fixed(*value, kPigmentDecimals);
 }
 
 // The bounds of the file's data: dates, times and positions as their header lines give them.
@@ -47,7 +50,7 @@ struct Bounds {
     std::optional<double> north, south, east, west;
 
     void Add(const CruiseSample& sample) {
-        if (const auto t = ParseUtc(sample.utcTrip)) {
+        if (const auto t = SampleTime(sample)) {
             if (!first || t->Key() < first->Key()) first = t;
             if (!last || t->Key() > last->Key()) last = t;
         }
@@ -66,42 +69,60 @@ std::string Degrees(const std::optional<double>& value) {
     return value ? Fixed(*value, kPositionDecimals) + "[DEG]" : "NA";
 }
 
-std::string DataLine(const CruiseSample& sample) {
-    const auto time = ParseUtc(sample.utcTrip);
+std::string DataLine(const CruiseSample& sample, const DetectionLimits& limits) {
+    const auto time = SampleTime(sample);
     const auto position = [&](const std::optional<double>& value) {
         return value ? Fixed(*value, kPositionDecimals) : std::string(kSeabassMissing);
     };
     const bool measured = sample.chlaUgL || sample.phaeoUgL;
-    const std::string quality =
-        !measured ? kSeabassMissing
-                  : std::to_string(Trim(sample.qc).empty() ? kSeabassAcceptable : kSeabassQuestionable);
+    const int quality = !measured                 ? kSeabassNotReported
+                        : Trim(sample.qc).empty() ? kSeabassAcceptable
+                                                  : kSeabassQuestionable;
+    const auto bottle = BottleNumber(sample);
+    const long cast = WholeNumberOf(sample.procNumber);
     const std::vector<std::string> values = {
         DataText(StationLabel(sample)),
-        DataText(sample.bottle),
+        cast > 0 ? std::to_string(cast) : std::string(kSeabassMissing),
+        bottle ? std::to_string(*bottle) : std::string(kSeabassMissing),
         time ? time->Date() : kSeabassMissing,
         time ? time->Time() : kSeabassMissing,
         position(sample.latitude),
         position(sample.longitude),
         DataNumber(sample.depthM, kDepthDecimals),
-        Pigment(sample.chlaUgL),
-        Pigment(sample.phaeoUgL),
-        quality,
+        Pigment(sample.chlaUgL, limits.chla),
+        Pigment(sample.phaeoUgL, limits.phaeo),
+        std::to_string(quality),
     };
     std::string line;
     for (const std::string& value : values) line += (line.empty() ? "" : ",") + value;
     return line;
 }
 
-std::vector<std::string> Comments(const std::vector<std::string>& naSettings) {
+std::string LimitText(const char* field, const std::optional<double>& limit) {
+    return std::string("! lower limit of detection of ") + field + ": " +
+           (limit ? Trimmed(*limit, 4) + " mg/m^3, values below it are -8888" : "none established");
+}
+
+std::vector<std::string> Comments(const std::vector<std::string>& naSettings, const DetectionLimits& limits) {
     std::vector<std::string> lines = {
         "!",
         "! Extracted chlorophyll-a (CHL) and phaeopigment (PHAEO) by fluorometry of acetone extracts",
-        "! before and after acidification, in mg/m^3 (= ug/L). Date and time are the CTD cast's, in UTC.",
+        "! before and after acidification, in mg/m^3 (= ug/L). Date and time are the bottle's trip from",
+        "! the CTD's bottle marks where they give it, else the CTD cast's, in UTC.",
+        "! cast = the processing number of the CTD cast (its CTD files carry it), which tells apart",
+        "! two casts at one station; bottle = the rosette bottle (S#) the sample was drawn from.",
+        "!",
+        LimitText("CHL", limits.chla),
+        LimitText("PHAEO", limits.phaeo),
         "!",
         "! quality (codes of the CCHDO bottle flags):",
         "!   2 = acceptable",
         "!   3 = questionable: the acid ratio lies outside the band expected at the sample's depth",
         "!       (the logging program's QC flag); the values are given as measured.",
+        "!   5 = not reported: the sample gave no result (a reading skipped, or none to compute",
+        "!       from), CHL and PHAEO are -9999.",
+        "!",
+        "! Lab and calibration runs of the fluorometer are not in this file.",
     };
     if (!naSettings.empty()) {
         std::string keys;
@@ -111,6 +132,29 @@ std::vector<std::string> Comments(const std::vector<std::string>& naSettings) {
     }
     lines.push_back("!");
     return lines;
+}
+
+// A date as SeaBASS writes it: yyyymmdd from "20070612", "2007-06-12" or "2007/06/12"; NA else.
+std::string SeabassDate(const std::string& text) {
+    std::string digits;
+    for (const char c : Trim(text))
+        if (c != '-' && c != '/') digits += c;
+    if (digits.size() != 8 || digits.find_first_not_of("0123456789") != std::string::npos) return "NA";
+    const int month = std::stoi(digits.substr(4, 2));
+    const int day = std::stoi(digits.substr(6, 2));
+    if (month < 1 || month > 12 || day < 1 || day > 31) return "NA";
+    return digits;
+}
+
+// The header value of a key of archive.cfg, checked where the format asks for a form.
+std::string SettingValue(const ArchiveSettings& settings, const std::string& key) {
+    const std::string& given = settings.Value(key);
+    if (key == "calibration_date") return SeabassDate(given);
+    if (key == "data_status") {
+        // Results at sea are preliminary until someone says otherwise.
+        return Upper(Trim(given)) == "FINAL" ? "final" : "preliminary";
+    }
+    return SeabassHeaderValue(given);
 }
 
 }  // namespace
@@ -129,7 +173,7 @@ std::string SeabassHeaderValue(const std::string& text) {
 }
 
 SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const std::string& cruise,
-                               const ArchiveSettings& settings) {
+                               const ArchiveSettings& settings, const DetectionLimits& limits) {
     SeabassFile file;
     const std::string cruiseValue = SeabassHeaderValue(cruise);
     file.name = ArchiveFileStem(cruise) + "_pigments.sb";
@@ -147,11 +191,12 @@ SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const s
             lines.push_back("/station=" + (stations.size() == 1 ? *stations.begin() : std::string("NA")));
             lines.push_back("/data_file_name=" + file.name);
         }
-        const std::string value = SeabassHeaderValue(settings.Value(key));
+        const std::string value = SettingValue(settings, key);
         if (value == "NA") file.naSettings.push_back(key);
         lines.push_back("/" + key + "=" + value);
     }
     lines.push_back("/data_type=pigment");
+    lines.push_back("/water_depth=NA");  // the bottom depth at the stations is not recorded here
     lines.push_back("/start_date=" + (bounds.first ? bounds.first->Date() : "NA"));
     lines.push_back("/end_date=" + (bounds.last ? bounds.last->Date() : "NA"));
     lines.push_back("/start_time=" + (bounds.first ? bounds.first->Time() + "[GMT]" : "NA"));
@@ -160,14 +205,16 @@ SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const s
     lines.push_back("/south_latitude=" + Degrees(bounds.south));
     lines.push_back("/east_longitude=" + Degrees(bounds.east));
     lines.push_back("/west_longitude=" + Degrees(bounds.west));
-    for (const std::string& comment : Comments(file.naSettings)) lines.push_back(comment);
+    for (const std::string& comment : Comments(file.naSettings, limits)) lines.push_back(comment);
     lines.push_back(std::string("/missing=") + kSeabassMissing);
+    if (limits.chla || limits.phaeo)
+        lines.push_back(std::string("/below_detection_limit=") + kSeabassBelowDetection);
     lines.push_back("/delimiter=comma");
     lines.push_back(std::string("/fields=") + kSeabassFields);
     lines.push_back(std::string("/units=") + kSeabassUnits);
     lines.push_back("/end_header");
     for (const CruiseCast& cast : CastsOf(samples))
-        for (const CruiseSample* sample : cast.samples) lines.push_back(DataLine(*sample));
+        for (const CruiseSample* sample : cast.samples) lines.push_back(DataLine(*sample, limits));
     return file;
 }
 

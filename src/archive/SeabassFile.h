@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/ArchiveSettings.h"
+#include "archive/ArchiveText.h"
 #include "cruisedb/CruiseSample.h"
 
 namespace tavo {
@@ -17,17 +18,20 @@ struct SeabassFile {
 };
 
 // Fields and units of the data lines, one entry each, in order.
-inline constexpr const char* kSeabassFields = "station,bottle,date,time,lat,lon,depth,CHL,PHAEO,quality";
+inline constexpr const char* kSeabassFields = "station,cast,bottle,date,time,lat,lon,depth,CHL,PHAEO,quality";
 inline constexpr const char* kSeabassUnits =
-    "none,none,yyyymmdd,hh:mm:ss,degrees,degrees,m,mg/m^3,mg/m^3,none";
+    "none,none,none,yyyymmdd,hh:mm:ss,degrees,degrees,m,mg/m^3,mg/m^3,none";
 inline constexpr const char* kSeabassMissing = "-9999";
+inline constexpr const char* kSeabassBelowDetection = "-8888";
 
 // The quality codes of the data lines: the program's QC flag makes a sample questionable.
 inline constexpr int kSeabassAcceptable = 2;
 inline constexpr int kSeabassQuestionable = 3;
+inline constexpr int kSeabassNotReported = 5;  // a sample without a result (a skipped reading)
 
+// cruise is UTF-8.
 SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const std::string& cruise,
-                               const ArchiveSettings& settings);
+                               const ArchiveSettings& settings, const DetectionLimits& limits = {});
 
 // A header value: plain ASCII, white space runs as "_", several comma-separated values joined by
 // commas without blanks; NA when nothing is left.

@@ -8,6 +8,7 @@
 #include "common/Text.h"
 #include "cruisedb/CruiseSchema.h"
 #include "cruisedb/DatabaseRefusal.h"
+#include "cruisedb/StoredText.h"
 #include "model/Configuration.h"
 
 namespace tavo {
@@ -20,6 +21,21 @@ std::optional<std::string> TextOrNull(const std::string& text) {
     return text;
 }
 
+// The program's texts as the database keeps them (UTF-8), the lab runs marked.
+CruiseStation Stored(const CruiseStation& given) {
+    CruiseStation s = given;
+    for (std::string* text : {&s.cruise, &s.procNumber, &s.lineStation, &s.line, &s.station, &s.castType,
+                              &s.operatorInitials, &s.fluorometer, &s.runDate, &s.readTime, &s.filtrationTime,
+                              &s.lowCoproId, &s.highCoproId, &s.utcTrip, &s.utcTripSource, &s.programVersion})
+        *text = StoredText(*text);
+    for (CruiseSampleRow& r : s.samples)
+        for (std::string* text :
+             {&r.vial, &r.bottle, &r.qc, &r.filtCom, &r.readCom, &r.rbTime, &r.raTime, &r.tripTime})
+            *text = StoredText(*text);
+    s.labRun = IsLabOrCalRun(s.lineStation, s.procNumber);
+    return s;
+}
+
 void InsertStation(sql::Statement& insert, const CruiseStation& s) {
     insert.Next(s.cruise).Next(s.procNumber).Next(static_cast<long long>(s.cast));
     for (const std::string* text : {&s.lineStation, &s.line, &s.station, &s.castType, &s.operatorInitials,
@@ -30,6 +46,7 @@ void InsertStation(sql::Statement& insert, const CruiseStation& s) {
     insert.Next(TextOrNull(s.highCoproId)).Next(s.highCoproBegin).Next(s.highCoproEnd);
     insert.Next(s.calibrationF).Next(s.calibrationTau).Next(s.latitude).Next(s.longitude);
     insert.Next(TextOrNull(s.utcTrip)).Next(TextOrNull(s.utcTripSource)).Next(TextOrNull(s.programVersion));
+    insert.Next(static_cast<long long>(s.labRun));
     insert.Run();
 }
 
@@ -42,7 +59,7 @@ void InsertSample(sql::Statement& insert, long long stationId, const CruiseSampl
          {&r.depthM, &r.filteredMl, &r.extractMl, &r.rb, &r.ra, &r.chlaUgL, &r.phaeoUgL, &r.acidRatio})
         insert.Next(*value);
     insert.Next(TextOrNull(r.qc)).Next(TextOrNull(r.filtCom)).Next(TextOrNull(r.readCom));
-    insert.Next(TextOrNull(r.rbTime)).Next(TextOrNull(r.raTime));
+    insert.Next(TextOrNull(r.rbTime)).Next(TextOrNull(r.raTime)).Next(TextOrNull(r.tripTime));
     insert.Run();
 }
 
@@ -50,10 +67,10 @@ constexpr const char* kStationColumns =
     "cruise, proc_number, \"cast\", line_station, line, station, cast_type, operator, fluorometer, "
     "run_date, read_time, filtration_time, begin_blank, end_blank, average_blank, low_copro_id, "
     "low_copro_begin, low_copro_end, high_copro_id, high_copro_begin, high_copro_end, calibration_f, "
-    "calibration_tau, latitude, longitude, utc_trip, utc_trip_source, program_version";
+    "calibration_tau, latitude, longitude, utc_trip, utc_trip_source, program_version, lab_run";
 constexpr const char* kSampleColumns =
     "\"row\", vial, bottle, depth_m, filtered_ml, extract_ml, rb, ra, chla_ug_l, phaeo_ug_l, acid_ratio, qc, "
-    "filt_com, read_com, rb_time, ra_time";
+    "filt_com, read_com, rb_time, ra_time, trip_time";
 
 std::unique_ptr<sql::Database> OpenForReading(const std::filesystem::path& file) {
     auto db = std::make_unique<sql::Database>(file, sql::Database::Mode::ReadOnly);
@@ -110,14 +127,14 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
                                  std::string("INSERT INTO stations (") + kStationColumns +
                                      ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
                                      "?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, "
-                                     "?28)");
+                                     "?28, ?29)");
     sql::Statement insertSample(db, std::string("INSERT INTO sample_rows (station_id, ") + kSampleColumns +
                                         ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-                                        "?14, ?15, ?16, ?17)");
+                                        "?14, ?15, ?16, ?17, ?18)");
     sql::Statement oldTimes(
         db, "SELECT \"row\", vial, rb, ra, rb_time, ra_time FROM sample_rows WHERE station_id = ?1");
     for (const CruiseStation& given : stations) {
-        CruiseStation station = given;
+        CruiseStation station = Stored(given);
         find.Bind(1, station.cruise).Bind(2, station.procNumber);
         while (find.Step()) {
             const long long id = find.Integer(0);
@@ -164,7 +181,8 @@ void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, cons
     }
 }
 
-std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string* why) {
+std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string_view cruise,
+                                            std::string* why) {
     std::vector<CruiseSample> samples;
     try {
         auto db = OpenForReading(file);
@@ -172,8 +190,9 @@ std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, s
             *db,
             "SELECT cruise, proc_number, \"cast\", line, station, cast_type, latitude, longitude, "
             "utc_trip, filtration_time, depth_m, bottle, vial, filtered_ml, extract_ml, rb, ra, "
-            "chla_ug_l, phaeo_ug_l, acid_ratio, qc, filt_com, read_com FROM samples "
-            "ORDER BY proc_number, \"cast\", depth_m, vial");
+            "chla_ug_l, phaeo_ug_l, acid_ratio, qc, filt_com, read_com, trip_time, lab_run FROM samples "
+            "WHERE cruise = ?1 ORDER BY proc_number, \"cast\", depth_m, vial");
+        rows.Bind(1, StoredText(Trim(std::string(cruise))));
         while (rows.Step()) {
             CruiseSample s;
             int c = 0;
@@ -200,6 +219,12 @@ std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, s
             s.qc = rows.Text(c++);
             s.filtCom = rows.Text(c++);
             s.readCom = rows.Text(c++);
+            s.tripTime = rows.Text(c++);
+            s.labRun = rows.Integer(c++) != 0;
+            for (std::string* text :
+                 {&s.cruise, &s.procNumber, &s.line, &s.station, &s.castType, &s.utcTrip, &s.filtrationTime,
+                  &s.bottle, &s.vial, &s.qc, &s.filtCom, &s.readCom, &s.tripTime})
+                *text = StoredTextOfOld(*text);  // a database not opened for writing since an older program
             samples.push_back(std::move(s));
         }
     } catch (const sql::Error& error) {
@@ -244,6 +269,7 @@ std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file,
             text(s.utcTrip);
             text(s.utcTripSource);
             text(s.programVersion);
+            s.labRun = head.Integer(c++) != 0;
             rows.Bind(1, head.Integer(0));
             while (rows.Step()) {
                 CruiseSampleRow r;
@@ -259,6 +285,7 @@ std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file,
                 r.readCom = rows.Text(k++);
                 r.rbTime = rows.Text(k++);
                 r.raTime = rows.Text(k++);
+                r.tripTime = rows.Text(k++);
                 s.samples.push_back(std::move(r));
             }
             rows.Reset();

@@ -29,16 +29,19 @@ std::filesystem::path CruiseDatabasePath(const Program& program);
 std::unique_ptr<sql::Database> OpenCruiseDatabase(const std::filesystem::path& file,
                                                   const char* vfs = nullptr);
 
-// Replaces each station's rows (by cruise and processing number) in one transaction.
+// Replaces each station's rows (by cruise and processing number) in one transaction. The stations'
+// texts are the program's (Windows-1252); the database keeps them as UTF-8.
 void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& stations);
 
 // A consistent copy of the whole database at to, through a temporary file renamed over it.
 void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, const char* vfs = nullptr);
 
-// The rows of the `samples` view ordered by processing number, cast and depth; empty with why set
-// when the database cannot be read.
-std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string* why = nullptr);
-// Every station with its sample rows, in processing-number order.
+// The rows of the `samples` view of one cruise (its code as the program keeps it) ordered by
+// processing number, cast and depth, texts UTF-8; empty with why set when the database cannot be
+// read. A database may hold other cruises too (--cruise-db).
+std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string_view cruise,
+                                            std::string* why = nullptr);
+// Every station with its sample rows, in processing-number order, texts UTF-8.
 std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file, std::string* why = nullptr);
 
 }  // namespace tavo

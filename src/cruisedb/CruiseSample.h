@@ -17,7 +17,9 @@ struct CruiseSample {
     std::optional<double> latitude;   // decimal degrees, north positive
     std::optional<double> longitude;  // decimal degrees, east positive
     std::string utcTrip;              // ISO 8601 UTC, "2007-07-10T13:05:33Z"
-    std::string filtrationTime;       // ISO 8601
+    std::string tripTime;             // this bottle's own trip, ISO 8601 UTC; empty when unknown
+    bool labRun = false;
+    std::string filtrationTime;  // ISO 8601
     std::optional<double> depthM;
     std::string bottle;
     std::string vial;

@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "cruisedb/StoredText.h"
 
 namespace tavo {
 namespace {
@@ -38,6 +42,7 @@ CREATE TABLE IF NOT EXISTS stations (
     utc_trip TEXT,
     utc_trip_source TEXT,
     program_version TEXT,
+    lab_run INTEGER NOT NULL DEFAULT 0,
     UNIQUE (cruise, proc_number)
 );
 CREATE TABLE IF NOT EXISTS sample_rows (
@@ -58,14 +63,70 @@ CREATE TABLE IF NOT EXISTS sample_rows (
     read_com TEXT,
     rb_time TEXT,
     ra_time TEXT,
+    trip_time TEXT,
     PRIMARY KEY (station_id, "row")
 );
-CREATE VIEW IF NOT EXISTS samples AS
+)sql";
+
+constexpr const char* kSamplesView = R"sql(
+DROP VIEW IF EXISTS samples;
+CREATE VIEW samples AS
 SELECT s.cruise, s.proc_number, s."cast", s.line, s.station, s.cast_type, s.latitude, s.longitude,
        s.utc_trip, s.filtration_time, r.depth_m, r.bottle, r.vial, r.filtered_ml, r.extract_ml,
-       r.rb, r.ra, r.chla_ug_l, r.phaeo_ug_l, r.acid_ratio, r.qc, r.filt_com, r.read_com
+       r.rb, r.ra, r.chla_ug_l, r.phaeo_ug_l, r.acid_ratio, r.qc, r.filt_com, r.read_com,
+       r.trip_time, s.lab_run
 FROM sample_rows r JOIN stations s ON s.id = r.station_id;
 )sql";
+
+// The columns of a table with their declared types.
+std::vector<std::pair<std::string, std::string>> Columns(sql::Database& db, const std::string& table) {
+    std::vector<std::pair<std::string, std::string>> columns;
+    sql::Statement info(db, "SELECT name, type FROM pragma_table_info(?1)");
+    info.Bind(1, table);
+    while (info.Step()) columns.emplace_back(info.Text(0), info.Text(1));
+    return columns;
+}
+
+// Each step below brings one thing up to date and does nothing where it is there already, so
+// the steps can run in any database of an older program, whatever it holds.
+void AddColumn(sql::Database& db, const std::string& table, const std::string& column,
+               const std::string& declaration) {
+    for (const auto& [name, type] : Columns(db, table))
+        if (name == column) return;
+    db.Execute(("ALTER TABLE " + table + " ADD COLUMN " + column + " " + declaration).c_str());
+}
+
+// Older programs stored the station files' Windows-1252 bytes, which a UTF-8 reader refuses.
+void TextsToUtf8(sql::Database& db) {
+    for (const std::string table : {"stations", "sample_rows"})
+        for (const auto& [column, type] : Columns(db, table)) {
+            if (type != "TEXT") continue;
+            const std::string quoted = "\"" + column + "\"";
+            sql::Statement read(
+                db, "SELECT rowid, " + quoted + " FROM " + table + " WHERE " + quoted + " IS NOT NULL");
+            sql::Statement write(db, "UPDATE " + table + " SET " + quoted + " = ?1 WHERE rowid = ?2");
+            std::vector<std::pair<long long, std::string>> changed;
+            while (read.Step()) {
+                const std::string old = read.Text(1);
+                const std::string text = StoredTextOfOld(old);
+                if (text != old) changed.emplace_back(read.Integer(0), text);
+            }
+            read.Reset();
+            for (const auto& [rowid, text] : changed) write.Bind(1, text).Bind(2, rowid).Run();
+        }
+}
+
+// Lab and calibration runs are told from casts by the rule the program writes them with.
+void MarkLabRuns(sql::Database& db) {
+    AddColumn(db, "stations", "lab_run", "INTEGER NOT NULL DEFAULT 0");
+    sql::Statement read(db, "SELECT id, line_station, proc_number FROM stations");
+    sql::Statement write(db, "UPDATE stations SET lab_run = 1 WHERE id = ?1");
+    std::vector<long long> lab;
+    while (read.Step())
+        if (IsLabOrCalRun(read.Text(1), read.Text(2))) lab.push_back(read.Integer(0));
+    read.Reset();
+    for (const long long id : lab) write.Bind(1, id).Run();
+}
 
 int UserVersion(sql::Database& db) {
     sql::Statement version(db, "PRAGMA user_version");
@@ -81,12 +142,14 @@ void ApplyCruiseSchema(sql::Database& db) {
         throw sql::Error(SQLITE_NOTADB,
                          "the database was made by a newer program (schema " + std::to_string(version) + ")");
     sql::Transaction transaction(db);
-    // A database of the first version has its samples without the read times: unknown there.
-    if (version == 1)
-        db.Execute(
-            "ALTER TABLE sample_rows ADD COLUMN rb_time TEXT; "
-            "ALTER TABLE sample_rows ADD COLUMN ra_time TEXT");
     db.Execute(kSchema);
+    // Columns an older program did not write are unknown (NULL) in its rows.
+    AddColumn(db, "sample_rows", "rb_time", "TEXT");
+    AddColumn(db, "sample_rows", "ra_time", "TEXT");
+    AddColumn(db, "sample_rows", "trip_time", "TEXT");
+    TextsToUtf8(db);
+    MarkLabRuns(db);
+    db.Execute(kSamplesView);
     db.Execute(("PRAGMA user_version = " + std::to_string(kCruiseSchemaVersion)).c_str());
     transaction.Commit();
 }

@@ -4,7 +4,8 @@
 
 namespace tavo {
 
-inline constexpr int kCruiseSchemaVersion = 2;  // 2: the read times of Rb and Ra
+// 2: the read times of Rb and Ra; 3: UTF-8 texts, lab runs marked, the bottles' trip times.
+inline constexpr int kCruiseSchemaVersion = 3;
 
 // Creates the tables and the `samples` view in a new database; brings an older one up to date;
 // refuses one of a newer program.

@@ -7,6 +7,7 @@
 namespace tavo {
 
 // One sample row of a station as the save leaves it. Empty texts and missing numbers are NULLs.
+// Texts are the program's (Windows-1252) when written, UTF-8 when read back.
 struct CruiseSampleRow {
     int row = 0;  // the station table's row
     std::string vial;
@@ -18,6 +19,7 @@ struct CruiseSampleRow {
     std::optional<double> ra;
     std::string rbTime;  // when Rb and Ra were stored, ISO 8601 local time
     std::string raTime;
+    std::string tripTime;  // the bottle's own trip from the marker file, ISO 8601 UTC
     std::optional<double> chlaUgL;
     std::optional<double> phaeoUgL;
     std::optional<double> acidRatio;
@@ -58,6 +60,7 @@ struct CruiseStation {
     std::string utcTrip;              // ISO 8601 UTC
     std::string utcTripSource;        // kUtcFromNmea, kUtcFromSystem or kUtcFromBottleMark (model/CtdFacts.h)
     std::string programVersion;
+    bool labRun = false;  // a lab or calibration run; the database sets it from the name and number
     std::vector<CruiseSampleRow> samples;
 
     friend bool operator==(const CruiseStation&, const CruiseStation&) = default;

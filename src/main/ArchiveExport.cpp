@@ -46,7 +46,7 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
             << " yet; each station save writes it.\n";
         return 1;
     }
-    const std::vector<CruiseSample> samples = ArchiveSamples(database, &why);
+    const std::vector<CruiseSample> samples = ArchiveSamples(database, cruise, &why);
     if (!why.empty()) {
         err << "tavo: the cruise database " << database.string() << " cannot be read (" << why << ").\n";
         return 1;
@@ -61,7 +61,8 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
         fs::create_directories(fs::absolute(outFolder), code);
         folder = fs::absolute(outFolder).string() + "/";
     }
-    const ArchiveFile file = BuildArchiveFile(*kind, samples, cruise, settings);
+    const ArchiveFile file =
+        BuildArchiveFile(*kind, samples, cruise, settings, CruiseDetectionLimits(database, cruise));
     const std::string path = folder + file.name;
     if (!program.files.WriteLines(path, file.lines, AtLink::ReplaceLink)) {
         err << "tavo: " << program.files.NativePath(path) << " cannot be written.\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,10 @@ struct CtdFacts {
     std::string UtcTrip;              // ISO 8601 UTC, "2007-07-10T13:05:33Z"
     std::string UtcTripSource;        // kUtcFromNmea, kUtcFromSystem or kUtcFromBottleMark
     std::string CastType;             // the header's station type
+    // Each bottle's trip by its number, from the marker file's mark lines (the CTD machine's local
+    // time, converted), ISO 8601 UTC.
+    std::map<long, std::string> BottleTrips;
+    bool HasMark = false;  // a mark line with a time: the filtration time was taken from it
 
     friend bool operator==(const CtdFacts&, const CtdFacts&) = default;
 };

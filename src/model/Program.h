@@ -63,7 +63,10 @@ struct StationState {
     std::string ownProcNumber;
     std::string ownBaseFilePath;
     std::vector<std::string> castFiles;
-    CtdFacts ctd;          // this station's CTD files only, read at each load
+    CtdFacts ctd;  // this station's CTD files only, read at each load
+    // The Flt Date and FltrTime boxes as the load left them: without a mark of this station's
+    // marker file they still show the station before's, which is no fact about this one.
+    std::string filtrationAtLoad;
     bool saving = false;   // SaveStation is writing the station's files
     bool loading = false;  // LoadStation is replacing the station
 };

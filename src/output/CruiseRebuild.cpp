@@ -11,6 +11,7 @@
 #include "common/Text.h"
 #include "cruisedb/CheckedVfs.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "cruisedb/StoredText.h"
 #include "model/Configuration.h"
 #include "output/CruiseRecord.h"
 #include "output/DatabaseExports.h"
@@ -307,6 +308,16 @@ void AddExportFields(Program& program, std::vector<CruiseStation*> casts, int pr
     }
 }
 
+// What the files cannot tell stays unknown: the filtration time of a station without its own bottle
+// marks (the report shows the station before's) or of a lab run, and end readings of 0 (never read).
+void KeepFactsOnly(Program& program, CruiseStation& s) {
+    const CtdFacts facts = CtdFactsOfFiles(program, s.procNumber);
+    AddBottleTrips(s, facts);
+    if (!facts.HasMark || IsLabOrCalRun(s.lineStation, s.procNumber)) s.filtrationTime.clear();
+    for (std::optional<double>* end : {&s.endBlank, &s.lowCoproEnd, &s.highCoproEnd})
+        if (*end && **end <= 0) end->reset();
+}
+
 struct CastFile {
     int number = 0;
     std::vector<std::string> lines;
@@ -399,7 +410,10 @@ std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<Rebui
     }
     if (progress) progress(done, static_cast<int>(files.size()));
     std::vector<CruiseStation> list;
-    for (auto& [number, station] : stations) list.push_back(std::move(station));
+    for (auto& [number, station] : stations) {
+        KeepFactsOnly(program, station);
+        list.push_back(std::move(station));
+    }
     return list;
 }
 

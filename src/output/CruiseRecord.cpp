@@ -8,6 +8,7 @@
 #include "common/Text.h"
 #include "cruisedb/CheckedVfs.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "cruisedb/StoredText.h"
 #include "model/AquireScreen.h"
 #include "output/DatabaseExports.h"
 #include "output/StationReport.h"
@@ -24,6 +25,8 @@ namespace tavo {
 namespace {
 
 constexpr double kSkipped = -99.0;
+constexpr int kEndBlankBox = 1;
+constexpr int kEndValuesRecord = 3;  // the station file's end values line, as loaded
 
 std::string FirstField(const std::vector<std::string>& lines, std::size_t index) {
     if (index >= lines.size()) return {};
@@ -51,6 +54,12 @@ std::optional<double> StoredNumber(std::string_view text) {
     const auto [end, error] = std::from_chars(begin, t.data() + t.size(), value);
     if (error != std::errc() || end != t.data() + t.size()) return std::nullopt;
     if (value == kSkipped) return std::nullopt;
+    return value;
+}
+
+std::optional<double> EndReading(std::string_view text) {
+    const auto value = StoredNumber(text);
+    if (value && *value <= 0) return std::nullopt;
     return value;
 }
 
@@ -86,16 +95,21 @@ CruiseStation CruiseStationOfSave(Program& program, const std::vector<std::strin
     s.fluorometer = Trim(report.fluorometer);
     s.runDate = IsoLocal(program.run.LogStamp);
     s.readTime = IsoLocal(report.read);
-    s.filtrationTime = IsoLocal(Trim(StaInfo(program, 9).text) + " " + Trim(StaInfo(program, 10).text));
+    // A lab run is not filtered; a station without its own marks shows the station before's time.
+    if (!IsLabOrCalRun(s.lineStation, s.procNumber) && FiltrationIsOwn(program))
+        s.filtrationTime = IsoLocal(FiltrationShown(program));
     s.beginBlank = StoredNumber(FirstField(headerLines, 2));
-    s.endBlank = StoredNumber(FirstField(headerLines, 3));
+    // The station file keeps an end blank never read as 0 or as the begin blank: not a reading.
+    const bool endBlankRead = NumberOf(BlankBox(program, kEndBlankBox).text) > 0 ||
+                              NumberOf(program.station.records.Field(kEndValuesRecord, 0)) > 0;
+    if (endBlankRead) s.endBlank = StoredNumber(FirstField(headerLines, 3));
     s.averageBlank = StoredNumber(StaInfo(program, 11).text);
     s.lowCoproId = report.lowCoproId;
     s.lowCoproBegin = StoredNumber(report.lowCopro);
-    s.lowCoproEnd = StoredNumber(report.lowCoproEnd);
+    s.lowCoproEnd = EndReading(report.lowCoproEnd);
     s.highCoproId = report.highCoproId;
     s.highCoproBegin = StoredNumber(report.highCopro);
-    s.highCoproEnd = StoredNumber(report.highCoproEnd);
+    s.highCoproEnd = EndReading(report.highCoproEnd);
     s.calibrationF = StoredNumber(report.f);
     s.calibrationTau = StoredNumber(report.tau);
     s.latitude = ctd.Latitude;
@@ -126,6 +140,20 @@ CruiseSampleRow CruiseSampleOfRow(int row, const RowTexts& t, const ReadTimes& t
     if (r.rb && times.rb) r.rbTime = IsoLocal(*times.rb);
     if (r.ra && times.ra) r.raTime = IsoLocal(*times.ra);
     return r;
+}
+
+void AddBottleTrips(CruiseStation& station, const CtdFacts& ctd) {
+    for (CruiseSampleRow& r : station.samples) {
+        const std::string bottle = Trim(r.bottle);
+        if (bottle.empty() || bottle.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto trip = ctd.BottleTrips.find(WholeNumberOf(bottle));
+        if (trip != ctd.BottleTrips.end()) r.tripTime = trip->second;
+    }
+}
+
+void AddBottleTripsOfSave(Program& program, std::vector<CruiseStation>& stations) {
+    for (CruiseStation& s : stations)
+        AddBottleTrips(s, s.cast == 1 ? program.station.ctd : CtdFactsOfFiles(program, s.procNumber));
 }
 
 std::string CruiseDatabaseCopyPath(Program& program) {

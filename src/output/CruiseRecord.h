@@ -16,6 +16,8 @@ inline constexpr const char* kCruiseDatabaseTitle = "Cruise database";
 // A cell or box text as the database keeps it: its number, nothing when it is empty, not a number
 // or a skipped reading (-99).
 std::optional<double> StoredNumber(std::string_view text);
+// An end blank or end standard box: 0 (or less) is one never read at this station, nothing.
+std::optional<double> EndReading(std::string_view text);
 // A date and time text of the program ("7/10/2007 7:15:30 PM", "7/10/2007,7:15:30 PM") as ISO 8601
 // local time, "" when it is none.
 std::string IsoLocal(std::string_view text);
@@ -25,6 +27,11 @@ std::string IsoLocal(const DateTime& when);
 // station file's five header lines (the blanks as the file keeps them).
 CruiseStation CruiseStationOfSave(Program& program, const std::vector<std::string>& headerLines, int cast);
 CruiseSampleRow CruiseSampleOfRow(int row, const RowTexts& texts, const ReadTimes& times = {});
+// Each sample's bottle trip time from the cast's marker file, by the sample's bottle number (S#).
+void AddBottleTrips(CruiseStation& station, const CtdFacts& ctd);
+// The same for the stations of one save: the first from the station's CTD files as loaded, a
+// further cast from its own processing number's.
+void AddBottleTripsOfSave(Program& program, std::vector<CruiseStation>& stations);
 
 // One write of the save: the stations into the cruise database, then its copy into the backup
 // folder. A failed write asks as the save does, OK tries again, Cancel says which database misses

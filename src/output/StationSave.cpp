@@ -176,6 +176,7 @@ void PrepareText(Program& program, SaveText& text, bool printer, bool access) {
         WriteReportRow(program, ReportTarget::Html, text.report, row);
         if (access) WriteExportLines(program, text.exports, row);
     }
+    AddBottleTripsOfSave(program, text.cruise);
     EndHtmlReport(text.report);
 }
 

@@ -13,9 +13,23 @@ namespace {
 constexpr std::size_t kFolderPartLength = 4;  // the data path ends in a folder part such as "chl\"
 constexpr std::size_t kMarkStampLength = 21;
 
-std::string CastFileName(const Program& program, std::string_view extension) {
-    return ConfigValue(program.configuration, 0, 4) + PadText(program.station.ProcNumber, 3, "L", "0") +
+std::string CastFileName(const Program& program, std::string_view procNumber, std::string_view extension) {
+    return ConfigValue(program.configuration, 0, 4) + PadText(std::string(procNumber), 3, "L", "0") +
            std::string(extension);
+}
+
+std::string HeaderPathOf(const Program& program, std::string_view procNumber) {
+    const std::string dataPath = ConfigValue(program.configuration, 3, 30);
+    if (dataPath.size() < kFolderPartLength) return {};
+    const std::string folder =
+        WithBackslash(dataPath.substr(0, dataPath.size() - kFolderPartLength) + "CTD\\");
+    return folder + CastFileName(program, procNumber, ".hdr");
+}
+
+std::string MarkerPathOf(const Program& program, std::string_view procNumber) {
+    const std::string folder = ConfigValue(program.configuration, 4, 30);
+    if (folder.empty()) return {};
+    return WithBackslash(folder) + CastFileName(program, procNumber, ".mrk");
 }
 
 // The text of line from the 0-based position from on, trimmed; "" past the end. A stray carriage
@@ -37,25 +51,23 @@ void ReadHeaderLine(Program& program, const std::string& line) {
 }  // namespace
 
 std::string CtdHeaderPath(const Program& program) {
-    const std::string dataPath = ConfigValue(program.configuration, 3, 30);
-    if (dataPath.size() < kFolderPartLength) return {};
-    const std::string folder =
-        WithBackslash(dataPath.substr(0, dataPath.size() - kFolderPartLength) + "CTD\\");
-    return folder + CastFileName(program, ".hdr");
+    return HeaderPathOf(program, program.station.ProcNumber);
 }
 
 std::string CtdMarkerPath(const Program& program) {
-    const std::string folder = ConfigValue(program.configuration, 4, 30);
-    if (folder.empty()) return {};
-    return WithBackslash(folder) + CastFileName(program, ".mrk");
+    return MarkerPathOf(program, program.station.ProcNumber);
 }
 
 CtdFacts CtdFactsOfFiles(const Program& program) {
+    return CtdFactsOfFiles(program, program.station.ProcNumber);
+}
+
+CtdFacts CtdFactsOfFiles(const Program& program, std::string_view procNumber) {
     CtdFacts facts;
-    const std::string header = CtdHeaderPath(program);
+    const std::string header = HeaderPathOf(program, procNumber);
     if (!header.empty())
         if (const auto lines = program.files.ReadLines(header)) ReadCtdHeaderFacts(*lines, facts);
-    const std::string marks = CtdMarkerPath(program);
+    const std::string marks = MarkerPathOf(program, procNumber);
     if (!marks.empty())
         if (const auto lines = program.files.ReadLines(marks)) ReadCtdMarkFacts(*lines, facts);
     return facts;
@@ -88,6 +100,14 @@ void ImportCtdMarks(Program& program) {
         StaInfo(program, 9).text = program.shared.FiltrationDate;
         StaInfo(program, 10).text = program.shared.FiltrationTime;
     }
+}
+
+std::string FiltrationShown(Program& program) {
+    return Trim(StaInfo(program, 9).text) + " " + Trim(StaInfo(program, 10).text);
+}
+
+bool FiltrationIsOwn(Program& program) {
+    return program.station.ctd.HasMark || FiltrationShown(program) != program.station.filtrationAtLoad;
 }
 
 }  // namespace tavo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/Program.h"
 
@@ -14,6 +15,8 @@ std::string CtdMarkerPath(const Program& program);
 // What the current processing number's CTD files say of position, UTC time and cast type; nothing
 // else is read or changed.
 CtdFacts CtdFactsOfFiles(const Program& program);
+// The same for another processing number ("008").
+CtdFacts CtdFactsOfFiles(const Program& program, std::string_view procNumber);
 
 // Line.Sta box, CastType and configuration line 24 (in memory) from the header file, if it exists;
 // station.ctd anew from it (position, UTC time, cast type; empty without a header).
@@ -22,5 +25,11 @@ void ImportCtdHeader(Program& program);
 // from the marker file, if it exists. A mark line that does not end in a date and time is skipped.
 // Without a UTC time from the header, station.ctd takes the last bottle mark converted to UTC.
 void ImportCtdMarks(Program& program);
+
+// The filtration date and time as the Flt Date and FltrTime boxes show them now.
+std::string FiltrationShown(Program& program);
+// Whether the boxes' filtration time is this station's: taken from its marker file, or typed
+// since the load. A station without marks shows the station before's.
+bool FiltrationIsOwn(Program& program);
 
 }  // namespace tavo

@@ -1,5 +1,6 @@
 #include "station/CtdPosition.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +79,23 @@ std::tm TmOf(const DateTime& time) {
     return t;
 }
 
+// The bottle number of a mark line: the first whole number before its closing time
+// ("bottle 3 mark Jul 10 2007 14:05:33", "bottle mark 3 ...", "mark 12  7/10/2007 11:30:00 PM").
+std::optional<long> MarkedBottle(const std::string& line) {
+    const std::string before =
+        line.size() > kMarkStampLength ? line.substr(0, line.size() - kMarkStampLength) : "";
+    for (std::size_t at = 0; at < before.size(); ++at) {
+        if (before[at] < '0' || before[at] > '9') continue;
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(before[at - 1])) || before[at - 1] == '.'))
+            continue;
+        std::size_t end = at;
+        while (end < before.size() && before[end] >= '0' && before[end] <= '9') ++end;
+        if (end - at > 6) return std::nullopt;
+        return std::stol(before.substr(at, end - at));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<double> ParseCoordinate(std::string_view text, Axis axis) {
@@ -147,12 +165,20 @@ void ReadCtdHeaderFacts(const std::vector<std::string>& lines, CtdFacts& facts) 
 }
 
 void ReadCtdMarkFacts(const std::vector<std::string>& lines, CtdFacts& facts) {
-    if (!facts.UtcTrip.empty()) return;
     std::optional<DateTime> last;
-    for (const std::string& line : lines)
-        if (Contains(line, "mark"))
-            if (const auto closed = ParseDateTime(Trim(Right(line, kMarkStampLength)))) last = closed;
+    for (const std::string& line : lines) {
+        if (!Contains(line, "mark")) continue;
+        const auto closed = ParseDateTime(Trim(Right(line, kMarkStampLength)));
+        if (!closed) continue;
+        last = closed;
+        if (const auto bottle = MarkedBottle(line)) {
+            const std::string utc = LocalToIsoUtc(*closed);
+            if (!utc.empty()) facts.BottleTrips[*bottle] = utc;  // a bottle marked again: the last mark
+        }
+    }
     if (!last) return;
+    facts.HasMark = true;
+    if (!facts.UtcTrip.empty()) return;
     facts.UtcTrip = LocalToIsoUtc(*last);
     if (!facts.UtcTrip.empty()) facts.UtcTripSource = kUtcFromBottleMark;
 }

@@ -26,7 +26,8 @@ std::string LocalToIsoUtc(const DateTime& local);
 // "* NMEA Longitude = 117 23.56 W", "* NMEA UTC (Time) = Jul 10 2007 13:05:33", else
 // "* System UTC = ..."; typed "** Latitude:" and "** Longitude:" lines when the NMEA ones are missing.
 void ReadCtdHeaderFacts(const std::vector<std::string>& lines, CtdFacts& facts);
-// Without a UTC time from the header: the last bottle mark, the CTD machine's local time, converted.
+// Each bottle's trip time from its mark line, and, without a UTC time from the header, the last
+// bottle mark as the cast's; the marks are the CTD machine's local time, converted.
 void ReadCtdMarkFacts(const std::vector<std::string>& lines, CtdFacts& facts);
 
 }  // namespace tavo

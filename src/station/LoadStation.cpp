@@ -240,6 +240,7 @@ bool LoadStation(Program& program, std::string& path) {
     ReportOverlongLines(program, path, overlong);
     ImportCtdHeader(program);
     ImportCtdMarks(program);
+    program.station.filtrationAtLoad = FiltrationShown(program);
     ShowStandardsAverages(program);
     RequestRestoreRun(program);
     return true;

@@ -61,7 +61,7 @@ TEST_F(ArchiveFilesOfSave, WritesTheThreeFilesAndTheSettingsWithTheirComments) {
     const std::string seabass = home.Read("drives/x/chl/0707SL_pigments.sb");
     EXPECT_TRUE(seabass.starts_with("/begin_header\r\n")) << seabass;
     EXPECT_NE(seabass.find("/investigators=NA\r\n"), std::string::npos);
-    EXPECT_NE(seabass.find("\r\n93.3_35.0,2,20070710,13:05:33,32.8120,-117.5380,50,0.200,0.100,3\r\n"),
+    EXPECT_NE(seabass.find("\r\n93.3_35.0,8,2,20070710,13:05:33,32.8120,-117.5380,50,0.200,0.100,3\r\n"),
               std::string::npos)
         << seabass;
     EXPECT_NE(home.Read("drives/x/chl/0707SL_odv.txt").find("\t0.200\t3\t0.100\t3\r\n"), std::string::npos);
@@ -80,7 +80,7 @@ TEST_F(ArchiveFilesOfSave, TakesTheStationTablesWindows1252TextsAsTheyRead) {
     CruiseStation station = Station("007", "S\xE9rie", 32.9, -117.4);  // "Série" as the table keeps it
     WriteDatabase({station});
     std::string why;
-    const std::vector<CruiseSample> samples = ArchiveSamples(CruiseDatabasePath(program), &why);
+    const std::vector<CruiseSample> samples = ArchiveSamples(CruiseDatabasePath(program), "0707SL", &why);
     ASSERT_EQ(samples.size(), 3u) << why;
     EXPECT_EQ(samples[0].station, "S\xC3\xA9rie");
     EXPECT_TRUE(WriteArchiveFilesOfSave(program));

@@ -127,5 +127,30 @@ TEST(OdvSpreadsheet, AStationNameCannotAddAColumnOrARow) {
     EXPECT_EQ(table.rows[0][1], "93.3 30 a  b");
 }
 
+TEST(OdvSpreadsheet, FlagsValuesBelowAKnownDetectionLimitSix) {
+    const Table none = Read(OdvSpreadsheetLines(TwoStations(), "0707SL"));
+    EXPECT_TRUE(std::count(none.comments.begin(), none.comments.end(),
+                           "//Detection limit of Chlorophyll a: none established"));
+    const Table known = Read(OdvSpreadsheetLines(TwoStations(), "0707SL", {0.3, std::nullopt}));
+    EXPECT_EQ(known.Value(0, "Chlorophyll a [mg/m^3]"), (std::pair<std::string, std::string>{"0.262", "6"}));
+    EXPECT_EQ(known.Value(1, "Chlorophyll a [mg/m^3]"), (std::pair<std::string, std::string>{"1.452", "1"}));
+    EXPECT_EQ(known.Value(0, "Phaeopigment [mg/m^3]"), (std::pair<std::string, std::string>{"0.180", "1"}));
+}
+
+TEST(OdvSpreadsheet, ASecondCastAtAStationIsItsOwnStationAndNoControlCharacterStays) {
+    std::vector<CruiseSample> samples = TwoStations();
+    CruiseSample second = samples[2];
+    second.procNumber = "009";
+    second.cast = 2;
+    samples.push_back(second);
+    for (std::size_t i = 3; i < 7; ++i) samples[i].station = "35.0\x01\x1b[2J";  // whatever a CTD header held
+    const Table table = Read(OdvSpreadsheetLines(samples, "0707SL"));
+    std::vector<std::string> stations;
+    for (const auto& row : table.rows) stations.push_back(row.at(table.Column("Station")));
+    EXPECT_EQ(stations, (std::vector<std::string>{"93.3 30.0 cast 007", "93.3 30.0 cast 007",
+                                                  "93.3 30.0 cast 007", "93.3 35.0  [2J", "93.3 35.0  [2J",
+                                                  "93.3 35.0  [2J", "93.3 35.0  [2J", "93.3 30.0 cast 009"}));
+}
+
 }  // namespace
 }  // namespace tavo::testing

@@ -11,137 +11,23 @@
 #include <set>
 
 #include "archive_fixture.h"
+#include "seabass_checker.h"
 
 namespace tavo::testing {
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char by) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(by, from)) != std::string::npos; from = at + 1)
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool HasWhiteSpace(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
-
-bool IsNumber(const std::string& text) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
-}
-
-// A file as the checker sees it: the header keywords (lower case) and the data lines by field.
-struct Parsed {
-    std::map<std::string, std::string> headers;
-    std::vector<std::string> fields;
-    std::vector<std::map<std::string, std::string>> rows;
-    std::vector<std::string> problems;
-};
-
-const std::vector<std::string> kRequired = {
-    "investigators",  "affiliations",   "contact",        "experiment",        "cruise",
-    "station",        "data_file_name", "documents",      "calibration_files", "data_type",
-    "start_date",     "end_date",       "start_time",     "end_time",          "north_latitude",
-    "south_latitude", "east_longitude", "west_longitude", "missing",           "delimiter",
-    "fields",         "units"};
-
-// Strips a header's unit in brackets: "32.9[DEG]" -> "32.9"; NA stays NA.
-std::string Bare(const std::string& value, const std::string& unit) {
-    const std::string suffix = "[" + unit + "]";
-    if (value.size() > suffix.size() && Lower(value.substr(value.size() - suffix.size())) == Lower(suffix))
-        return value.substr(0, value.size() - suffix.size());
-    return value;
-}
+using Parsed = SeabassParsed;
 
 Parsed Check(const std::vector<std::string>& lines) {
-    Parsed p;
-    auto problem = [&](const std::string& what) { p.problems.push_back(what); };
-    if (lines.empty() || lines[0] != "/begin_header") problem("the file does not start with /begin_header");
-    std::size_t i = 1;
-    for (; i < lines.size() && lines[i] != "/end_header"; ++i) {
-        const std::string& line = lines[i];
-        if (line.starts_with("!")) continue;
-        if (!line.starts_with("/") || line.find('=') == std::string::npos) {
-            problem("not a header line: " + line);
-            continue;
-        }
-        const std::string key = Lower(line.substr(1, line.find('=') - 1));
-        const std::string value = line.substr(line.find('=') + 1);
-        if (value.empty() || HasWhiteSpace(value)) problem("header " + key + " has white space or no value");
-        if (p.headers.count(key)) problem("header " + key + " twice");
-        p.headers[key] = value;
-    }
-    if (i == lines.size()) problem("no /end_header");
-    for (const std::string& key : kRequired)
-        if (!p.headers.count(key)) problem("missing header " + key);
-    if (p.headers["delimiter"] != "comma") problem("delimiter is not comma");
-    p.fields = Split(Lower(p.headers["fields"]), ',');
-    const std::vector<std::string> units = Split(p.headers["units"], ',');
-    if (units.size() != p.fields.size()) problem("/fields and /units differ in count");
-    const std::string missing = p.headers["missing"];
-    if (!IsNumber(missing)) problem("/missing is not a number");
-    for (++i; i < lines.size(); ++i) {
-        const std::vector<std::string> values = Split(lines[i], ',');
-        if (values.size() != p.fields.size()) {
-            problem("data line " + lines[i] + " has " + std::to_string(values.size()) + " values");
-            continue;
-        }
-        std::map<std::string, std::string> row;
-        for (std::size_t f = 0; f < values.size(); ++f) {
-            if (values[f].empty() || HasWhiteSpace(values[f]))
-                problem("empty value or white space: " + lines[i]);
-            if (values[f] == "NA") problem("NA in a data line: " + lines[i]);
-            row[p.fields[f]] = values[f];
-        }
-        p.rows.push_back(row);
-    }
-    // Dates, times and positions of the data inside the header's bounds.
-    const std::string start = p.headers["start_date"] + Bare(p.headers["start_time"], "GMT");
-    const std::string end = p.headers["end_date"] + Bare(p.headers["end_time"], "GMT");
-    const auto bound = [&](const std::string& key) { return Bare(p.headers[key], "DEG"); };
-    for (const auto& row : p.rows) {
-        const std::string date = row.at("date");
-        const std::string time = row.at("time");
-        if (date == missing || time == missing) {
-            if (date != time) problem("a date without its time");
-        } else {
-            if (date.size() != 8 || !IsNumber(date)) problem("date not yyyymmdd: " + date);
-            if (time.size() != 8 || time[2] != ':' || time[5] != ':') problem("time not hh:mm:ss: " + time);
-            if (p.headers["start_date"] == "NA" || date + time < start || date + time > end)
-                problem("date and time " + date + " " + time + " outside " + start + " .. " + end);
-        }
-        const std::string lat = row.at("lat");
-        const std::string lon = row.at("lon");
-        if (lat != missing) {
-            if (bound("north_latitude") == "NA" || std::stod(lat) > std::stod(bound("north_latitude")) ||
-                std::stod(lat) < std::stod(bound("south_latitude")))
-                problem("lat " + lat + " outside the header's bounds");
-        }
-        if (lon != missing) {
-            if (bound("east_longitude") == "NA" || std::stod(lon) > std::stod(bound("east_longitude")) ||
-                std::stod(lon) < std::stod(bound("west_longitude")))
-                problem("lon " + lon + " outside the header's bounds");
-        }
-        for (const std::string& field : {"depth", "chl", "phaeo", "quality"})
-            if (!IsNumber(row.at(field))) problem(field + " not a number: " + row.at(field));
-    }
-    return p;
+    return CheckSeabass(lines);
 }
 
 std::string Problems(const Parsed& p) {
-    std::string all;
-    for (const std::string& problem : p.problems) all += problem + "\n";
-    return all;
+    return SeabassProblems(p);
+}
+
+std::vector<std::string> Split(const std::string& text, char by) {
+    return SplitAt(text, by);
 }
 
 ArchiveSettings Known() {
@@ -152,6 +38,9 @@ ArchiveSettings Known() {
     s.experiment = "CalCOFI";
     s.documents = "0707SL_readme.txt";
     s.calibrationFiles = "fluorometer_cal_2007.txt";
+    s.calibrationDate = "2007-06-12";
+    s.instrumentManufacturer = "Turner Designs";
+    s.instrumentModel = "10-AU";
     return s;
 }
 
@@ -204,7 +93,7 @@ TEST(SeabassPigmentFile, MissingValuesAreMinus9999AndOnlyThose) {
         EXPECT_EQ(row.at("depth") == "-9999", !s.depthM) << r;
         EXPECT_EQ(row.at("chl") == "-9999", !s.chlaUgL) << r;
         EXPECT_EQ(row.at("phaeo") == "-9999", !s.phaeoUgL) << r;
-        EXPECT_EQ(row.at("quality") == "-9999", !s.chlaUgL && !s.phaeoUgL) << r;
+        EXPECT_EQ(row.at("quality") == "5", !s.chlaUgL && !s.phaeoUgL) << r;
         EXPECT_EQ(row.at("bottle") == "-9999", s.bottle.empty()) << r;
         for (const auto& [field, value] : row)
             if (field != "depth" && field != "chl" && field != "phaeo" && field != "quality" &&
@@ -219,7 +108,7 @@ TEST(SeabassPigmentFile, MarksTheQcFlagInTheQualityField) {
     const Parsed p = Check(SeabassPigmentFile(TwoStations(), "0707SL", Known()).lines);
     std::vector<std::string> quality;
     for (const auto& row : p.rows) quality.push_back(row.at("quality"));
-    EXPECT_EQ(quality, (std::vector<std::string>{"2", "2", "2", "3", "-9999", "2", "2"}));
+    EXPECT_EQ(quality, (std::vector<std::string>{"2", "2", "2", "3", "5", "2", "2"}));
     // The flagged sample keeps its values; the comments say what the codes mean.
     EXPECT_EQ(p.rows[3].at("chl"), "0.884");
     const std::vector<std::string> lines = SeabassPigmentFile(TwoStations(), "0707SL", Known()).lines;
@@ -232,6 +121,7 @@ TEST(SeabassPigmentFile, HeaderBoundsFollowTheData) {
         const char* name;
         std::vector<CruiseSample> samples;
         std::map<std::string, std::string> headers;
+        std::string problems = "";  // a row without a position or a time is the checker's error
     };
     const std::vector<Case> cases = {
         {"one station names it",
@@ -247,12 +137,13 @@ TEST(SeabassPigmentFile, HeaderBoundsFollowTheData) {
           {"station", "NA"}}},
         {"no positions, no times",
          {Sample("007", "93.3", "30.0", std::nullopt, std::nullopt, "", 10, 0.5, 0.1)},
-         {{"north_latitude", "NA"}, {"east_longitude", "NA"}, {"start_date", "NA"}, {"end_time", "NA"}}},
+         {{"north_latitude", "NA"}, {"east_longitude", "NA"}, {"start_date", "NA"}, {"end_time", "NA"}},
+         "a row without its date or time\na row without its position\n"},
         {"no samples yet", {}, {{"station", "NA"}, {"start_date", "NA"}, {"south_latitude", "NA"}}},
     };
     for (const Case& c : cases) {
         const Parsed p = Check(SeabassPigmentFile(c.samples, "0707SL", Known()).lines);
-        EXPECT_EQ(Problems(p), "") << c.name;
+        EXPECT_EQ(Problems(p), c.problems) << c.name;
         for (const auto& [key, value] : c.headers)
             EXPECT_EQ(p.headers.at(key), value) << c.name << ": " << key;
     }
@@ -270,7 +161,7 @@ TEST(SeabassPigmentFile, ValuesCarryNoWhiteSpaceWhateverTheTextsHold) {
     const Parsed p = Check(file.lines);
     EXPECT_EQ(Problems(p), "");
     EXPECT_EQ(p.rows[0].at("station"), "Line_93.3_Ste_30");
-    EXPECT_EQ(p.rows[1].at("bottle"), "7_a");
+    EXPECT_EQ(p.rows[1].at("bottle"), "7");  // the bottle by its leading number, as the program reads S#
     EXPECT_EQ(p.headers.at("experiment"), "Cal_COFI_survey");
     EXPECT_EQ(p.headers.at("investigators"), "Jose_Perez,Ann_Lee");
     EXPECT_EQ(p.headers.at("cruise"), "07_07SL");
@@ -287,9 +178,82 @@ TEST(SeabassPigmentFile, PeopleOnlyValuesNotGivenAreNaAndNamed) {
     const Parsed p = Check(file.lines);
     EXPECT_EQ(Problems(p), "");
     EXPECT_EQ(file.naSettings, (std::vector<std::string>{"investigators", "affiliations", "experiment",
-                                                         "documents", "calibration_files"}));
+                                                         "documents", "calibration_files", "calibration_date",
+                                                         "instrument_manufacturer", "instrument_model"}));
     for (const std::string& key : file.naSettings) EXPECT_EQ(p.headers.at(key), "NA") << key;
     EXPECT_EQ(p.headers.at("contact"), "jsmith@example.org");
+}
+
+// The archive's convention for values under the detection limit, once the limit is known; until
+// then the file says none is established.
+TEST(SeabassPigmentFile, ValuesBelowAKnownDetectionLimitAreMinus8888) {
+    const std::vector<CruiseSample> samples = TwoStations();  // CHL 0.262, 1.452, 0.548, 0.884, ...
+    const SeabassFile none = SeabassPigmentFile(samples, "0707SL", Known());
+    const Parsed p = Check(none.lines);
+    EXPECT_EQ(Problems(p), "");
+    EXPECT_EQ(p.headers.count("below_detection_limit"), 0u);
+    EXPECT_TRUE(std::count(p.comments.begin(), p.comments.end(),
+                           "! lower limit of detection of CHL: none established"));
+    for (const auto& row : p.rows) EXPECT_NE(row.at("chl"), "-8888");
+
+    const SeabassFile known = SeabassPigmentFile(samples, "0707SL", Known(), {0.3, 0.1});
+    const Parsed q = Check(known.lines);
+    EXPECT_EQ(Problems(q), "");
+    EXPECT_EQ(q.headers.at("below_detection_limit"), "-8888");
+    std::vector<std::string> chl, phaeo;
+    for (const auto& row : q.rows) {
+        chl.push_back(row.at("chl"));
+        phaeo.push_back(row.at("phaeo"));
+    }
+    EXPECT_EQ(chl, (std::vector<std::string>{"-8888", "1.452", "0.548", "0.884", "-9999", "0.700", "0.617"}));
+    EXPECT_EQ(phaeo,
+              (std::vector<std::string>{"0.180", "0.410", "0.120", "0.300", "-9999", "0.200", "-8888"}));
+    EXPECT_TRUE(std::count(q.comments.begin(), q.comments.end(),
+                           "! lower limit of detection of CHL: 0.3 mg/m^3, values below it are -8888"));
+}
+
+TEST(SeabassPigmentFile, EachBottleAtItsOwnTripTimeAndEveryCastApart) {
+    std::vector<CruiseSample> samples = TwoStations();
+    samples[0].tripTime = "2007-07-10T12:58:10Z";  // 007's deep bottle tripped before the header's time
+    samples[1].tripTime = "2007-07-10T13:01:00Z";
+    CruiseSample second = samples[2];  // a second cast at 007's station, saved as 009
+    second.procNumber = "009";
+    second.cast = 2;
+    second.bottle = "01";
+    samples.push_back(second);
+    const Parsed p = Check(SeabassPigmentFile(samples, "0707SL", Known()).lines);
+    EXPECT_EQ(Problems(p), "");
+    EXPECT_EQ(p.headers.at("start_time"), "12:58:10[GMT]");
+    std::vector<std::string> lines;
+    for (const auto& row : p.rows)
+        lines.push_back(row.at("station") + " " + row.at("cast") + " " + row.at("bottle") + " " +
+                        row.at("time"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"93.3_30.0 7 5 12:58:10", "93.3_30.0 7 3 13:01:00",
+                                               "93.3_30.0 7 3 13:05:33", "93.3_35.0 8 4 02:40:10",
+                                               "93.3_35.0 8 7 02:40:10", "93.3_35.0 8 -9999 02:40:10",
+                                               "93.3_35.0 8 11 02:40:10", "93.3_30.0 9 1 13:05:33"}));
+}
+
+TEST(SeabassPigmentFile, CarriesThePigmentHeadersOfTheArchivesExample) {
+    const Parsed p = Check(SeabassPigmentFile(TwoStations(), "0707SL", Known()).lines);
+    EXPECT_EQ(Problems(p), "");
+    EXPECT_EQ(p.headers.at("instrument_manufacturer"), "Turner_Designs");
+    EXPECT_EQ(p.headers.at("instrument_model"), "10-AU");
+    EXPECT_EQ(p.headers.at("calibration_date"), "20070612");
+    EXPECT_EQ(p.headers.at("water_depth"), "NA");
+    EXPECT_EQ(p.headers.at("data_status"), "preliminary");
+    ArchiveSettings settings = Known();
+    settings.dataStatus = "final, mostly";
+    settings.calibrationDate = "June 2007";
+    const SeabassFile file = SeabassPigmentFile(TwoStations(), "0707SL", settings);
+    const Parsed q = Check(file.lines);
+    EXPECT_EQ(Problems(q), "");
+    EXPECT_EQ(q.headers.at("data_status"), "preliminary");  // only "final" (any case) says final
+    EXPECT_EQ(q.headers.at("calibration_date"), "NA");
+    EXPECT_EQ(file.naSettings, std::vector<std::string>{"calibration_date"});
+    settings.dataStatus = " Final ";
+    EXPECT_EQ(Check(SeabassPigmentFile(TwoStations(), "0707SL", settings).lines).headers.at("data_status"),
+              "final");
 }
 
 }  // namespace

@@ -81,11 +81,14 @@ TEST_F(ArchiveExport, WritesTheSettingsOnFirstUseAndNamesTheValuesStillNa) {
                              "Wrote " + (home.path / "drives/q/quarn/2007/0707/chl/").string() +
                              "0707SL_pigments.sb: 3 samples of 1 cast.\n" +
                              "The SeaBASS header values investigators, affiliations, contact, experiment, "
-                             "documents and calibration_files are still NA: fill them in " +
+                             "documents, calibration_files, calibration_date, instrument_manufacturer and "
+                             "instrument_model are still NA: fill them in " +
                              settings + ".\n");
     home.Write("archive.cfg",
                "investigators = Jane Smith\naffiliations = SIO\ncontact = js@example.org\n"
-               "experiment = CalCOFI\ndocuments = readme.txt\ncalibration_files = cal.txt\n");
+               "experiment = CalCOFI\ndocuments = readme.txt\ncalibration_files = cal.txt\n"
+               "calibration_date = 2007-06-12\ninstrument_manufacturer = Turner Designs\n"
+               "instrument_model = 10-AU\n");
     ASSERT_EQ(Export("seabass"), 0);
     EXPECT_EQ(out.str().find("NA"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find(settings), std::string::npos) << "written once only";

@@ -33,7 +33,8 @@ q() { sqlite3 -separator , "$1" "$2"; }
 
 columns=$(q "$db" "SELECT group_concat(name, ' ') FROM pragma_table_info('samples')")
 same "the samples view's columns" "cruise proc_number cast line station cast_type latitude longitude utc_trip \
-filtration_time depth_m bottle vial filtered_ml extract_ml rb ra chla_ug_l phaeo_ug_l acid_ratio qc filt_com read_com" \
+filtration_time depth_m bottle vial filtered_ml extract_ml rb ra chla_ug_l phaeo_ug_l acid_ratio qc filt_com read_com \
+trip_time lab_run" \
     "$columns"
 
 # Numbers as awk prints them, so that 0.9950 in a file and 0.995 in the database are alike; the
@@ -79,6 +80,12 @@ same "positions and times from the CTD files" \
     "$(q "$db" "SELECT proc_number, \"cast\", CASE WHEN latitude IS NULL THEN '' ELSE printf('%.6f', latitude) END,
                CASE WHEN longitude IS NULL THEN '' ELSE printf('%.6f', longitude) END,
                utc_trip, replace(utc_trip_source, ',', ';'), ifnull(cast_type, '') FROM stations ORDER BY proc_number")"
+
+# 007 and 008 have no bottle marks: their boxes show the time from before, no fact about them.
+same "filtration times from a station's own marks only" "007,,0
+008,,0
+009,2007-07-11T07:05:33,0" \
+    "$(q "$db" "SELECT proc_number, ifnull(filtration_time, ''), lab_run FROM stations ORDER BY proc_number")"
 
 read_times() {  # the read times of Rb and Ra by sample
     sqlite3 "$1" "SELECT s.proc_number, r.\"row\", ifnull(r.rb_time, 'NULL'), ifnull(r.ra_time, 'NULL')

@@ -54,7 +54,7 @@ TEST(CruiseDatabase, SamplesComeBackThroughTheViewByProcNumberCastAndDepth) {
     const auto file = home.path / "cruises" / "0707SL.sqlite";
     Write(file, {Station("008", 2, {10}), Station("007", 1, {50, 5, 20})});
     std::string why;
-    const auto samples = ReadCruiseSamples(file, &why);
+    const auto samples = ReadCruiseSamples(file, "0707SL", &why);
     ASSERT_EQ(samples.size(), 4u) << why;
     std::vector<std::pair<std::string, double>> order;
     for (const CruiseSample& s : samples) order.emplace_back(s.procNumber, *s.depthM);
@@ -86,7 +86,7 @@ TEST(CruiseDatabase, ASecondSaveReplacesTheStationsRowsAndUnknownsStayNull) {
     again.utcTrip.clear();
     again.samples[0].chlaUgL.reset();
     Write(file, {again, Station("009", 1, {100})});
-    const auto samples = ReadCruiseSamples(file);
+    const auto samples = ReadCruiseSamples(file, "0707SL");
     ASSERT_EQ(samples.size(), 3u);
     EXPECT_FALSE(samples[0].latitude.has_value());
     EXPECT_EQ(samples[0].utcTrip, "");
@@ -131,7 +131,7 @@ TEST(CruiseDatabase, ADatabaseWithoutReadTimesGetsThemUnknownAndTakesNewOnes) {
     EXPECT_EQ(stations[0].samples[0].rbTime, "");
     EXPECT_EQ(stations[0].samples[0].raTime, "");
     EXPECT_EQ(stations[1], saved);
-    EXPECT_EQ(ReadCruiseSamples(file).size(), 2u);
+    EXPECT_EQ(ReadCruiseSamples(file, "0707SL").size(), 2u);
 }
 
 TEST(CruiseDatabase, ASaveWithoutReadTimesKeepsTheSavedTimesOfTheSameReadingsOnly) {
@@ -194,9 +194,9 @@ TEST(CruiseDatabase, AFileThatIsNoDatabaseIsUnusableNotAFailedWrite) {
         EXPECT_TRUE(error.Unusable()) << error.what();
     }
     std::string why;
-    EXPECT_TRUE(ReadCruiseSamples(home.path / "cruises/0707SL.sqlite", &why).empty());
+    EXPECT_TRUE(ReadCruiseSamples(home.path / "cruises/0707SL.sqlite", "0707SL", &why).empty());
     EXPECT_NE(why, "");
-    EXPECT_TRUE(ReadCruiseSamples(home.path / "cruises/none.sqlite", &why).empty());
+    EXPECT_TRUE(ReadCruiseSamples(home.path / "cruises/none.sqlite", "0707SL", &why).empty());
     EXPECT_FALSE(std::filesystem::exists(home.path / "cruises/none.sqlite"));
 }
 

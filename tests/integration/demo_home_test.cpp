@@ -78,7 +78,8 @@ TEST_F(DemoHome, PlacesItsStationAndTheOneBeforeAlongTheTrack) {
               std::string::npos)
         << header;
     std::string why;
-    const std::vector<CruiseSample> before = ReadCruiseSamples(Home() / "cruises" / "0707SL.sqlite", &why);
+    const std::vector<CruiseSample> before =
+        ReadCruiseSamples(Home() / "cruises" / "0707SL.sqlite", "0707SL", &why);
     ASSERT_EQ(before.size(), 6u) << why;
     EXPECT_EQ(before[0].procNumber, "006");
     EXPECT_EQ(before[0].line + " " + before[0].station, "093.3 028.0");

@@ -102,7 +102,8 @@ TEST(DemoRun, RunsAWholeStationAndStopsTheSimulator) {
     // its position, and the cruise section stands them along the track.
     EXPECT_FALSE(fs::exists(analystsDatabase));
     std::string why;
-    const std::vector<CruiseSample> samples = ReadCruiseSamples(home / "cruises" / "0707SL.sqlite", &why);
+    const std::vector<CruiseSample> samples =
+        ReadCruiseSamples(home / "cruises" / "0707SL.sqlite", "0707SL", &why);
     ASSERT_EQ(samples.size(), 12u) << why;
     EXPECT_EQ(samples.front().procNumber, "006");
     EXPECT_EQ(samples.back().procNumber, "007");

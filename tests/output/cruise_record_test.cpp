@@ -8,13 +8,17 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "common/Text.h"
 #include "cruisedb/CheckedVfs.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "model/AquireScreen.h"
 #include "model/WhatsNextScreen.h"
 #include "output/CruiseRebuild.h"
 #include "output/StationSave.h"
 #include "output_fixture.h"
+#include "station/CtdImport.h"
 
 namespace tavo {
 namespace {
@@ -128,6 +132,77 @@ TEST_F(CruiseRecordTest, ASecondSaveReplacesTheRowsAndASecondCastIsItsOwnStation
     EXPECT_EQ(stations[1].samples[0].bottle, "1");
     EXPECT_EQ(stations[1].samples[0].row, 3);
     EXPECT_EQ(stations[1].samples[0].filteredMl, 250);
+}
+
+// NULL means unknown: what the station never read or never had is not stored as if it had.
+TEST_F(CruiseRecordTest, WhatTheStationNeverHadIsStoredNull) {
+    struct Case {
+        const char* name;
+        std::function<void(Program&)> set;
+        bool endBlank, lowCoproEnd, highCoproEnd, filtration, labRun;
+    };
+    const auto noMarks = [](Program& p) { p.station.filtrationAtLoad = FiltrationShown(p); };
+    const std::vector<Case> cases = {
+        {"all read, the filtration time from the station's marks",
+         [](Program& p) {
+             p.station.ctd.HasMark = true;
+             p.station.filtrationAtLoad = FiltrationShown(p);
+         },
+         true, true, true, true, false},
+        {"end blank and end copros never read",
+         [](Program& p) {
+             for (const int box : {1, 7, 9}) BlankBox(p, box).text = "0";
+         },
+         false, false, false, true, false},
+        {"an end blank never read, the box empty: the station file keeps the begin blank there",
+         [](Program& p) { BlankBox(p, 1).text = ""; }, false, true, true, true, false},
+        {"no marker file: the boxes show the station before's filtration time", noMarks, true, true, true,
+         false, false},
+        {"no marker file, the analyst typed the time",
+         [&](Program& p) {
+             noMarks(p);
+             StaInfo(p, 10).text = "14:40";
+         },
+         true, true, true, true, false},
+        {"a lab run is not filtered",
+         [](Program& p) {
+             p.station.ctd.HasMark = true;
+             StaInfo(p, 1).text = "LAB test";
+         },
+         true, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        Fill();
+        Station005();
+        program.station.ctd.HasMark = false;
+        program.station.filtrationAtLoad.clear();
+        c.set(program);
+        ASSERT_TRUE(SaveStation(program).complete) << c.name;
+        const auto stations = Stations();
+        ASSERT_EQ(stations.size(), 1u) << c.name;
+        const CruiseStation& s = stations[0];
+        EXPECT_EQ(s.endBlank.has_value(), c.endBlank) << c.name;
+        EXPECT_EQ(s.lowCoproEnd.has_value(), c.lowCoproEnd) << c.name;
+        EXPECT_EQ(s.highCoproEnd.has_value(), c.highCoproEnd) << c.name;
+        EXPECT_EQ(!s.filtrationTime.empty(), c.filtration) << c.name << ": " << s.filtrationTime;
+        EXPECT_EQ(s.labRun, c.labRun) << c.name;
+        EXPECT_EQ(s.lowCoproBegin, 1.521) << c.name;
+        std::filesystem::remove_all(home.path / "cruises");
+    }
+}
+
+TEST_F(CruiseRecordTest, EachBottleKeepsItsOwnTripTimeAndTextsAreStoredAsUtf8) {
+    Station005();
+    StaInfo(program, 1).text = "93.3 Estaci\xF3n\t7";  // Windows-1252, with a stray tab
+    program.station.ctd.BottleTrips = {{7, "2007-07-10T12:58:00Z"}, {9, "2007-07-10T12:50:10Z"}};
+    ASSERT_TRUE(SaveStation(program).complete);
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 1u);
+    EXPECT_EQ(stations[0].station, "Estaci\xC3\xB3n 7");
+    ASSERT_EQ(stations[0].samples.size(), 3u);
+    EXPECT_EQ(stations[0].samples[0].tripTime, "2007-07-10T12:58:00Z");  // bottle "07"
+    EXPECT_EQ(stations[0].samples[1].tripTime, "");                      // no mark for bottle 8
+    EXPECT_EQ(stations[0].samples[2].tripTime, "2007-07-10T12:50:10Z");
 }
 
 // SQLite's file calls counted; from call failAt on they fail once, or for good (killed there).

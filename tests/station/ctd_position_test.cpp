@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -131,6 +133,27 @@ TEST(CtdPosition, WithoutAHeaderTimeTheLastBottleMarkIsConvertedFromLocalTime) {
     CtdFacts none;
     ReadCtdMarkFacts({"no marks here"}, none);
     EXPECT_EQ(none, CtdFacts{});
+}
+
+// Every bottle's own trip, by the number its mark line gives, whatever the cast's time came from.
+TEST(CtdPosition, EachBottleMarkGivesThatBottlesTripTime) {
+    ZoneScope pacific("America/Los_Angeles");
+    CtdFacts facts;
+    facts.UtcTrip = "2007-07-10T13:00:00Z";  // from the header
+    ReadCtdMarkFacts(
+        {"* bottle fire", "bottle 1 mark Jul 10 2007 05:50:12", "bottle mark 2 Jul 10 2007 05:55:00",
+         "mark 12  7/10/2007 11:30:00 PM", "bottle 3 mark garbled: 14:xx:yy on a bad day",
+         "bottle 2 mark Jul 10 2007 05:56:30", "mark Jul 10 2007 06:00:00"},
+        facts);
+    EXPECT_EQ(facts.BottleTrips, (std::map<long, std::string>{{1, "2007-07-10T12:50:12Z"},
+                                                              {2, "2007-07-10T12:56:30Z"},  // marked again
+                                                              {12, "2007-07-11T06:30:00Z"}}));
+    EXPECT_TRUE(facts.HasMark);
+    EXPECT_EQ(facts.UtcTrip, "2007-07-10T13:00:00Z");
+    CtdFacts none;
+    ReadCtdMarkFacts({"bottle 3 mark garbled: 14:xx:yy on a bad day"}, none);
+    EXPECT_FALSE(none.HasMark);
+    EXPECT_TRUE(none.BottleTrips.empty());
 }
 
 TEST(CtdPosition, AStationLoadReadsItsOwnFilesAndKeepsNothingOfThePreviousStation) {
