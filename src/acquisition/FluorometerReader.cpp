@@ -142,14 +142,16 @@ bool OpenFluorometerPort(Program& program) {
     if (host.SerialIsOpen()) host.CloseSerial();
     std::string error;
     ReaderState& reader = program.reader;
-    if (host.OpenSerial(FluorometerDevice(program), ConfigValue(program.configuration, 10, kValueWidth), error)) {
+    if (host.OpenSerial(FluorometerDevice(program), ConfigValue(program.configuration, 10, kValueWidth),
+                        error)) {
         NotePortOpened(program);
         return true;
     }
     reader.portWasOpen = false;
     reader.portTroubleTold = true;
-    Ask(program, " " + FluorometerPortName(program) + " is not talking, fix then restart.\n" + Sentence(error),
-        "", Buttons::OK, Icon::None);
+    Ask(program,
+        " " + FluorometerPortName(program) + " is not talking, fix then restart.\n" + Sentence(error), "",
+        Buttons::OK, Icon::None);
     return false;
 }
 

@@ -83,7 +83,8 @@ bool AwaitsReadings(std::string_view step) {
 
 std::string SilenceNotice(const Program& program) {
     return "No reading from " + FluorometerPortName(program) + " for more than " +
-           std::to_string(kSilentPortMs / 1000) + " seconds: is the fluorometer on and its cable in, and is this its port (configuration "
+           std::to_string(kSilentPortMs / 1000) +
+           " seconds: is the fluorometer on and its cable in, and is this its port (configuration "
            "line 9)?";
 }
 

@@ -117,8 +117,9 @@ void AddSettings(Screen& screen) {
             box.refusesControlCharacters = setting.paste == SettingPaste::Refused;
             if (setting.line == 11) box.toolTip = "Tmp File Read Interval: 100=0.1 secs";
             if (setting.line == kPortLine)
-                box.toolTip = "Port number (1 is /dev/ttyS0) or the device, such as /dev/ttyUSB0 or its "
-                              "/dev/serial/by-id/ name";
+                box.toolTip =
+                    "Port number (1 is /dev/ttyS0) or the device, such as /dev/ttyUSB0 or its "
+                    "/dev/serial/by-id/ name";
         }
     }
 }

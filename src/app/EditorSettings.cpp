@@ -141,7 +141,8 @@ std::string UnfitPort(const EditorSetting& setting, const std::string& text) {
     }
     if (static_cast<int>(text.size()) <= setting.width && IsWhole(text) && InRange(setting, text)) return {};
     return " must be a port number from " + std::to_string(setting.lowest) + " to " +
-           std::to_string(setting.highest) + " or a device path such as /dev/ttyUSB0; \"" + text + "\" is not";
+           std::to_string(setting.highest) + " or a device path such as /dev/ttyUSB0; \"" + text +
+           "\" is not";
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST_F(SequenceTest, APortThatDoesNotOpenIsToldAndTheRunGoesOn) {
     host.portFails = true;
     PressAction(program);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, " CommPort1 (/dev/ttyS0) is not talking, fix then restart.\nNo such device.");
+    EXPECT_EQ(host.messages[0].text,
+              " CommPort1 (/dev/ttyS0) is not talking, fix then restart.\nNo such device.");
     EXPECT_EQ(host.messages[0].title, "");
     EXPECT_EQ(host.messages[0].buttons, Buttons::OK);
     EXPECT_FALSE(host.quit);

@@ -172,7 +172,8 @@ TEST_F(ReadingLogTest, AQuestionOpenForHoursCatchesUpInBatchesWithProgress) {
     Ask(program, "Delete?", "Y/N", Buttons::YesNo, Icon::None);
     const std::string log = Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1 + 7200);
-    EXPECT_NE(log.find("\r\n007,08,Save Rb,7/10/2007,2:00:05 PM,,,0.512,0.5100,,,,,0.512\r\n"), std::string::npos);
+    EXPECT_NE(log.find("\r\n007,08,Save Rb,7/10/2007,2:00:05 PM,,,0.512,0.5100,,,,,0.512\r\n"),
+              std::string::npos);
     // No reading came while the question was open: its intervals do not repeat the last one.
     EXPECT_NE(log.find("\r\n007,08,Save Rb,7/10/2007,2:00:06 PM,,,,0.5100,,,,,\r\n"), std::string::npos);
     EXPECT_TRUE(log.ends_with("007,08,Save Rb,7/10/2007,4:00:00 PM,,,,0.5100,,,,,\r\n"));

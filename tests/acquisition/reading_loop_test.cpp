@@ -89,11 +89,11 @@ TEST_F(ReadingLoopTest, SaysOnceThatThePortIsNotTalkingAndKeepsTrying) {
     RunPass(program);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, "Fluorometer not talking");
-    EXPECT_EQ(
-        host.messages[0].text,
-        "CommPort1 (/dev/ttyS0) is not talking. No such device. Check the fluorometer, its cable and the port "
-        "settings; "
-        "reading starts by itself once the port answers.");
+    EXPECT_EQ(host.messages[0].text,
+              "CommPort1 (/dev/ttyS0) is not talking. No such device. Check the fluorometer, its cable and "
+              "the port "
+              "settings; "
+              "reading starts by itself once the port answers.");
     EXPECT_EQ(host.openedPorts.size(), 2u);
     EXPECT_FALSE(host.quit);
     host.portFails = false;
@@ -111,10 +111,10 @@ TEST_F(ReadingLoopTest, ToldOnceOfALostDeviceAndReadsOnWhenItIsBack) {
     RunPass(program);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, "Fluorometer connection lost");
-    EXPECT_EQ(
-        host.messages[0].text,
-        "CommPort1 (/dev/ttyS0) stopped talking: the fluorometer's serial connection is gone. Everything read so far is "
-        "logged; reading goes on by itself once the connection is back.");
+    EXPECT_EQ(host.messages[0].text,
+              "CommPort1 (/dev/ttyS0) stopped talking: the fluorometer's serial connection is gone. "
+              "Everything read so far is "
+              "logged; reading goes on by itself once the connection is back.");
     EXPECT_TRUE(host.timerRunning);
     EXPECT_EQ(program.reader.ReadCount, 3);
     host.portFails = false;
@@ -157,7 +157,8 @@ TEST_F(ReadingLoopTest, AnOpenPortWithoutReadingsIsSaidInTheInstructions) {
     EXPECT_EQ(MsUntilSilenceNotice(program), -1);
     Step() = "Acidify";
     RunPass(program);
-    EXPECT_TRUE(Instructions(program).text.starts_with("No reading from /dev/ttyUSB0")) << "Acidify waits too";
+    EXPECT_TRUE(Instructions(program).text.starts_with("No reading from /dev/ttyUSB0"))
+        << "Acidify waits too";
 }
 
 // Every message about the port names the device it opened, whichever way line 9 names it.
@@ -167,9 +168,10 @@ TEST_F(ReadingLoopTest, PortMessagesNameTheDevice) {
     EXPECT_FALSE(OpenFluorometerPort(program));
     EXPECT_EQ(host.openedPorts.back(), "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text,
-              " /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0 is not talking, fix then restart.\n"
-              "No such device.");
+    EXPECT_EQ(
+        host.messages[0].text,
+        " /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0 is not talking, fix then restart.\n"
+        "No such device.");
 }
 
 }  // namespace

@@ -87,9 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (setting.line == 0 && text.starts_with("\xEF\xBB\xBF")) continue;
         // A device path in the port's line is read whole, however long, and pushes the comment on.
         const bool port = setting.line == tavo::kPortLine;
-        const std::string readBack = port ? tavo::PortValue(program.configuration)
-                                          : tavo::ConfigValue(program.configuration, setting.line, setting.width);
-        if (readBack != tavo::Trim(tavo::BlankControlCharacters(text))) Fail("a value not read back whole", text);
+        const std::string readBack =
+            port ? tavo::PortValue(program.configuration)
+                 : tavo::ConfigValue(program.configuration, setting.line, setting.width);
+        if (readBack != tavo::Trim(tavo::BlankControlCharacters(text)))
+            Fail("a value not read back whole", text);
         const std::string& line = program.configuration.lines[static_cast<std::size_t>(setting.line)];
         const std::string index = (setting.line < 10 ? "0" : "") + std::to_string(setting.line);
         const std::size_t comment = port && text.size() >= 35 ? text.size() + 1 : 35;

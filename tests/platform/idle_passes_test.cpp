@@ -56,7 +56,8 @@ protected:
     }
     // No pass before the one that would say the port is silent.
     bool Settled() {
-        return QTest::qWaitFor([&] { return m_host.NextPassInMs() < 0 || m_host.NextPassInMs() > 1000; }, 5000);
+        return QTest::qWaitFor([&] { return m_host.NextPassInMs() < 0 || m_host.NextPassInMs() > 1000; },
+                               5000);
     }
     std::string Instructions() { return m_program.screens.frmAquire.At("Text4", 0).text; }
 
@@ -106,7 +107,8 @@ TEST_F(IdlePasses, AnOpenPortThatSendsNothingIsSaidNamingTheDevice) {
                                   ") for more than 5 seconds: is the fluorometer on and its cable in, and is "
                                   "this its port (configuration line 9)?");
     EXPECT_TRUE(m_host.Asked().empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_host.PassesScheduled(); }, 5000)) << "the notice is shown once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_host.PassesScheduled(); }, 5000))
+        << "the notice is shown once";
     ASSERT_TRUE(m_line->Write("RAW) =  0.005\r\n"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_program.reader.ReadCount == 1; }, 5000));
     EXPECT_EQ(Instructions(), own);
