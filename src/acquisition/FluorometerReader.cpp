@@ -9,6 +9,7 @@
 #include "common/Formats.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
+#include "config/PortSetting.h"
 #include "model/AquireScreen.h"
 #include "model/Configuration.h"
 #include "model/RunSteps.h"
@@ -103,26 +104,54 @@ void ShowStatistics(Program& program) {
 
 }  // namespace
 
-int ConfiguredPortNumber(const Program& program) {
-    return static_cast<int>(
-        std::clamp<long>(WholeNumberOf(ConfigValue(program.configuration, 9, kValueWidth)), -32768, 32767));
+std::string Sentence(std::string_view reason) {
+    std::string text(reason);
+    if (text.empty()) return text;
+    if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (!EndsWith(text, ".")) text += '.';
+    return text;
+}
+
+std::string FluorometerDevice(const Program& program) {
+    return program.host.SerialDevice(PortDevice(program.configuration));
+}
+
+std::string FluorometerPortName(const Program& program) {
+    const std::string device = FluorometerDevice(program);
+    if (IsDevicePath(PortValue(program.configuration))) return device;
+    return "CommPort" + std::to_string(PortNumber(program.configuration)) + " (" + device + ")";
+}
+
+void NotePortOpened(Program& program) {
+    ReaderState& reader = program.reader;
+    reader.portWasOpen = true;
+    reader.portTroubleTold = false;
+    reader.quietSinceMs = program.host.ClockMs();
+}
+
+bool PortSilentAt(Program& program, long long atMs) {
+    return !program.host.SerialIsOpen() || atMs - program.reader.quietSinceMs > kSilentPortMs;
+}
+
+bool PortSilent(Program& program) {
+    return PortSilentAt(program, program.host.ClockMs());
 }
 
 bool OpenFluorometerPort(Program& program) {
     Host& host = program.host;
     if (host.SerialIsOpen()) host.CloseSerial();
-    const int port = ConfiguredPortNumber(program);
     std::string error;
     ReaderState& reader = program.reader;
-    if (host.OpenSerial(port, ConfigValue(program.configuration, 10, kValueWidth), error)) {
-        reader.portWasOpen = true;
-        reader.portTroubleTold = false;
+    if (host.OpenSerial(FluorometerDevice(program), ConfigValue(program.configuration, 10, kValueWidth),
+                        error)) {
+        NotePortOpened(program);
         return true;
     }
     reader.portWasOpen = false;
     reader.portTroubleTold = true;
-    Ask(program, " CommPort" + std::to_string(port) + " is not talking, fix then restart.", "", Buttons::OK,
-        Icon::None);
+    Ask(program,
+        " " + FluorometerPortName(program) + " is not talking, fix then restart.\n" + Sentence(error), "",
+        Buttons::OK, Icon::None);
     return false;
 }
 
@@ -211,6 +240,7 @@ void ReceiveText(Program& program, const std::string& text) {
 
 void TakeReading(Program& program) {
     ReaderState& reader = program.reader;
+    reader.quietSinceMs = program.host.ClockMs();
     const std::string buffer = std::exchange(reader.receiveBuffer, std::string());
     Aquire(program, "Text1").text = buffer.size() > 2 ? buffer.substr(2) : std::string();
     const float raw = RawValueOf(buffer);

@@ -17,10 +17,25 @@ inline constexpr short kMaxReadCount = 32767;
 inline constexpr int kMeanBoxes = 20;
 inline constexpr int kReadBoxes = 10;
 
-// Closes the port when open, then opens it with configuration lines 9 (port number) and 10 (settings).
-// A port that does not open is reported; the run goes on and the reading loop keeps trying.
+// Closes the port when open, then opens it with configuration lines 9 (port number or device) and 10
+// (settings). A port that does not open is reported; the run goes on and the reading loop keeps trying.
 bool OpenFluorometerPort(Program& program);
-int ConfiguredPortNumber(const Program& program);
+// The device the program opens for configuration line 9.
+std::string FluorometerDevice(const Program& program);
+// The port as messages name it: "CommPort1 (/dev/ttyS0)", or the device itself.
+std::string FluorometerPortName(const Program& program);
+// The port is open now: readings are awaited from this moment on.
+void NotePortOpened(Program& program);
+
+// Why the port did not open, as the host says it, made a sentence of its own.
+std::string Sentence(std::string_view reason);
+
+// How long an open port may stay without a reading before it counts as silent: the instrument sends
+// about one a second.
+inline constexpr long long kSilentPortMs = 5000;
+// The port is closed, or no reading came for more than kSilentPortMs (before atMs of the host's clock).
+bool PortSilent(Program& program);
+bool PortSilentAt(Program& program, long long atMs);
 
 // Ring slots, the raw and mean boxes and the counters back to their start.
 void ResetReadings(Program& program);

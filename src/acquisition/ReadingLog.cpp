@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "acquisition/FluorometerReader.h"
 #include "model/AquireScreen.h"
 #include "model/RunSteps.h"
 #include "station/StationFiles.h"
@@ -48,14 +49,27 @@ std::string StampAt(Program& program, long long ms) {
 
 }  // namespace
 
-std::string TimerLine(Program& program) {
+namespace {
+
+// The timer line of the interval at atMs (the clock's milliseconds).
+std::string TimerLineAt(Program& program, long long atMs) {
     const StationState& station = program.station;
     const Screen& screen = program.screens.frmAquire;
     const std::string& step = RunStep(program);
     const PairPlace pair = PairFor(step);
+    // While the port is lost or silent the last reading is old: the line leaves its raw fields empty
+    // rather than log again a reading that did not come.
+    const bool fresh = !PortSilentAt(program, atMs);
     return station.ProcNumber + "," + station.records.Field(station.CurrentRow + 4, 1) + "," + step + "," +
-           program.run.LogStamp + std::string(pair.before) + program.reader.LastRawText + "," +
-           screen.At("txtReading").text + std::string(pair.after) + screen.At("txtStats", 1).text;
+           program.run.LogStamp + std::string(pair.before) + (fresh ? program.reader.LastRawText : "") + "," +
+           screen.At("txtReading").text + std::string(pair.after) +
+           (fresh ? screen.At("txtStats", 1).text : std::string());
+}
+
+}  // namespace
+
+std::string TimerLine(Program& program) {
+    return TimerLineAt(program, program.host.ClockMs());
 }
 
 void WriteLogLine(Program& program) {
@@ -106,7 +120,7 @@ void CatchUpLogLines(Program& program, long long openedMs) {
             run.LogStamp = StampAt(program, due);
             run.lastLogMs = due;
             run.lastLogCaughtUp = true;
-            batch.push_back(TimerLine(program));
+            batch.push_back(TimerLineAt(program, due));
         }
         if (!AppendToReadingLogs(program, batch)) break;  // Cancel: go on without them
         if (due > program.host.ClockMs()) break;

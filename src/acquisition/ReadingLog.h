@@ -25,7 +25,8 @@ void WriteLogLine(Program& program);
 void CatchUpLogLines(Program& program, long long openedMs);
 
 // The timer line for the current step: station, sample, step, LogStamp, the raw and average pair of
-// the step among eight fields, the last raw reading.
+// the step among eight fields, the last raw reading. The raw fields stay empty while the port is lost
+// or silent (PortSilent).
 std::string TimerLine(Program& program);
 
 // Appends line to the reading log and line + backupMark to its backup copy, asking to retry

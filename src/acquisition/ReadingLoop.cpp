@@ -1,9 +1,12 @@
 #include "acquisition/ReadingLoop.h"
 
+#include <algorithm>
+
 #include "acquisition/Evaluation.h"
 #include "acquisition/FluorometerReader.h"
 #include "common/Formats.h"
 #include "common/NumberOf.h"
+#include "common/Text.h"
 #include "model/AquireScreen.h"
 #include "model/Configuration.h"
 #include "model/RunSteps.h"
@@ -24,13 +27,9 @@ private:
     ReaderState& m_reader;
 };
 
-std::string PortName(const Program& program) {
-    return "CommPort" + std::to_string(ConfiguredPortNumber(program));
-}
-
 void TellPortLost(Program& program) {
     Ask(program,
-        PortName(program) +
+        FluorometerPortName(program) +
             " stopped talking: the fluorometer's serial connection is gone. Everything read so far is "
             "logged; "
             "reading goes on by itself once the connection is back.",
@@ -39,8 +38,8 @@ void TellPortLost(Program& program) {
 
 void TellPortNotTalking(Program& program, const std::string& error) {
     Ask(program,
-        PortName(program) + " is not talking (" + error +
-            "). Check the fluorometer, its cable and the port settings; reading starts by itself once the "
+        FluorometerPortName(program) + " is not talking. " + Sentence(error) +
+            " Check the fluorometer, its cable and the port settings; reading starts by itself once the "
             "port "
             "answers.",
         "Fluorometer not talking", Buttons::OK, Icon::Warning);
@@ -63,9 +62,8 @@ bool PortReady(Program& program) {
         }
     }
     std::string error;
-    if (host.OpenSerial(ConfiguredPortNumber(program), ConfigValue(program.configuration, 10, 30), error)) {
-        reader.portWasOpen = true;
-        reader.portTroubleTold = false;
+    if (host.OpenSerial(FluorometerDevice(program), ConfigValue(program.configuration, 10, 30), error)) {
+        NotePortOpened(program);
         // Readings from before the gap are not averaged with the ones after it.
         ResetReadings(program);
         return true;
@@ -75,6 +73,39 @@ bool PortReady(Program& program) {
         TellPortNotTalking(program, error);
     }
     return false;
+}
+
+// Steps that wait for readings: a silent port leaves them where they are.
+bool AwaitsReadings(std::string_view step) {
+    return StartsWith(step, "Read") || StartsWith(step, "Save") || step == kStepAcidify ||
+           step == kStepAcidified;
+}
+
+std::string SilenceNotice(const Program& program) {
+    return "No reading from " + FluorometerPortName(program) + " for more than " +
+           std::to_string(kSilentPortMs / 1000) +
+           " seconds: is the fluorometer on and its cable in, and is this its port (configuration "
+           "line 9)?";
+}
+
+// An open port that sends nothing is said in the instructions, without a question that would stop
+// the run; the instructions come back with the next reading. A closed port has its own message.
+void ShowSilence(Program& program) {
+    ReaderState& reader = program.reader;
+    Control& instructions = Instructions(program);
+    const bool silent =
+        program.host.SerialIsOpen() && PortSilent(program) && AwaitsReadings(RunStep(program));
+    if (silent) {
+        const std::string notice = SilenceNotice(program);
+        if (!reader.silenceShown) reader.textBeforeSilence = instructions.text;
+        reader.silenceShown = true;
+        instructions.text = notice;
+        return;
+    }
+    if (!reader.silenceShown) return;
+    reader.silenceShown = false;
+    // Unless the step has put its own text there meanwhile.
+    if (instructions.text == SilenceNotice(program)) instructions.text = reader.textBeforeSilence;
 }
 
 void TellRingLength(Program& program) {
@@ -117,15 +148,26 @@ void RunPass(Program& program) {
     const PassGuard guard(reader);
     if (RunStep(program) == kStepStart) {
         reader.loopRunning = false;
+        ShowSilence(program);  // the notice goes with the reading
         return;
     }
     ReadPort(program);
     program.screens.frmAquire.At("txtStats", 0).text =
         Format(static_cast<double>(reader.ReadCount), fmt::kCounter);
     SetReadingInstructions(program);
+    ShowSilence(program);
     if (!AutoreadBox(program).checked) return;
     if (RunStep(program) == kStepReadingRa) GuardRaAboveRb(program);
     EvaluateReading(program);
+}
+
+long long MsUntilSilenceNotice(Program& program) {
+    const ReaderState& reader = program.reader;
+    // A pass could not run now; whatever lets it run again brings a pass of its own.
+    if (!reader.loopRunning || reader.silenceShown || program.run.paused || program.modalDepth > 0 ||
+        program.ended || !program.host.SerialIsOpen() || !AwaitsReadings(RunStep(program)))
+        return -1;
+    return std::max(0LL, reader.quietSinceMs + kSilentPortMs + 1 - program.host.ClockMs());
 }
 
 }  // namespace tavo

@@ -13,4 +13,8 @@ void RunReadingLoop(Program& program);
 // ends the loop when the step is "&Start".
 void RunPass(Program& program);
 
+// How long until a pass would say that the open port sends nothing (a pass must run then, though
+// nothing arrives); -1 when no such pass is due.
+long long MsUntilSilenceNotice(Program& program);
+
 }  // namespace tavo

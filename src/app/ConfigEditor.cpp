@@ -7,6 +7,7 @@
 #include "app/EditorSettings.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
+#include "config/PortSetting.h"
 #include "model/Configuration.h"
 
 namespace tavo {
@@ -75,7 +76,8 @@ void WriteBlankChoice(Program& program) {
 void FillBoxes(Program& program) {
     for (const EditorSetting& setting : EditorSettings())
         SettingBox(program, setting.line).text =
-            ConfigValue(program.configuration, setting.line, kEditorWidth);
+            setting.line == kPortLine ? PortValue(program.configuration)
+                                      : ConfigValue(program.configuration, setting.line, kEditorWidth);
     Screen& editor = Editor(program);
     const bool ave = AveBlankStored(program);
     editor.At("Option1", kCurrentBlank).checked = !ave;
@@ -114,6 +116,10 @@ void AddSettings(Screen& screen) {
             box.parent = GroupKey(group);
             box.refusesControlCharacters = setting.paste == SettingPaste::Refused;
             if (setting.line == 11) box.toolTip = "Tmp File Read Interval: 100=0.1 secs";
+            if (setting.line == kPortLine)
+                box.toolTip =
+                    "Port number (1 is /dev/ttyS0) or the device, such as /dev/ttyUSB0 or its "
+                    "/dev/serial/by-id/ name";
         }
     }
 }
@@ -179,7 +185,11 @@ void UpdateConfiguration(Program& program) {
     AppendConfigurationHistory(program);  // a failed copy was reported and the analyst chose to go on
     for (const EditorSetting& setting : EditorSettings()) {
         const std::string text = Trim(SettingBox(program, setting.line).text);
-        if (!text.empty()) SetConfigValue(program.configuration, setting.line, text, kEditorWidth, "R");
+        if (text.empty()) continue;
+        if (setting.line == kPortLine)
+            SetPortValue(program.configuration, text);
+        else
+            SetConfigValue(program.configuration, setting.line, text, kEditorWidth, "R");
     }
     WriteBlankChoice(program);
     if (!SaveConfiguration(program)) return;  // the analyst heard why and chose to go on without it

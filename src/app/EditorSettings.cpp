@@ -5,6 +5,7 @@
 
 #include "acquisition/FluorometerReader.h"
 #include "common/Text.h"
+#include "config/PortSetting.h"
 
 namespace tavo {
 namespace {
@@ -47,7 +48,7 @@ constexpr std::array<EditorSetting, 32> kSettings = {{
     Text(6, "Fluorometer", 1, kRefused),
     Number(7, "Machine Factor:", 1, SettingValue::Decimal),
     Number(8, "Acid Ratio:", 1, SettingValue::Decimal),
-    Whole(9, "Comm port:", 1, 1, 256),
+    {9, "Comm port:", 1, SettingValue::Port, SettingPaste::Refused, kReadWidth, 1, 256},
     Text(10, "Port Settings:", 1, kRefused),
     Whole(11, "Tmp File Read Interval", 1, 1, 86400000),
     Whole(12, "Minimum # of Reads", 1, 1, 32767),
@@ -131,6 +132,19 @@ bool InRange(const EditorSetting& setting, const std::string& text) {
            value <= setting.highest;
 }
 
+// A device path is the line's first word, read whole.
+std::string UnfitPort(const EditorSetting& setting, const std::string& text) {
+    if (IsDevicePath(text)) {
+        if (text.find_first_of(" \t") == std::string::npos) return {};
+        return " must not hold a blank: the device is the line's first word; \"" + text +
+               "\" is not (name it by a link without blanks, such as the one in /dev/serial/by-id/)";
+    }
+    if (static_cast<int>(text.size()) <= setting.width && IsWhole(text) && InRange(setting, text)) return {};
+    return " must be a port number from " + std::to_string(setting.lowest) + " to " +
+           std::to_string(setting.highest) + " or a device path such as /dev/ttyUSB0; \"" + text +
+           "\" is not";
+}
+
 }  // namespace
 
 std::span<const EditorSetting> EditorSettings() {
@@ -147,6 +161,7 @@ std::string UnfitSetting(const EditorSetting& setting, const std::string& text) 
     if (text.empty()) return {};
     if (HasControlCharacter(text))
         return " holds a line break or other control character, which would split its line of tavo.cfg";
+    if (setting.value == SettingValue::Port) return UnfitPort(setting, text);
     if (static_cast<int>(text.size()) > setting.width)
         return " is read as its first " + std::to_string(setting.width) + " characters; \"" + text +
                "\" has " + std::to_string(text.size());

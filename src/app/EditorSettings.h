@@ -6,7 +6,8 @@
 namespace tavo {
 
 // What a setting's readers make of it: numeric settings refuse a text that is no number.
-enum class SettingValue { Text, Decimal, Whole, Decimals };
+// Port: a whole number in range, or a device path (from "/", without blanks, of any length).
+enum class SettingValue { Text, Decimal, Whole, Decimals, Port };
 
 // A pasted control character: free text takes it as a blank; names of files, paths, the port's
 // settings and numbers refuse it, since a blank would change what they name.

@@ -54,8 +54,12 @@ public:
     virtual void StopLogTimer() = 0;
     virtual bool LogTimerRunning() const = 0;
 
-    // The fluorometer's serial port. settings: "9600,n,8,1".
-    virtual bool OpenSerial(int portNumber, const std::string& settings, std::string& error) = 0;
+    // The fluorometer's serial port: device as SerialDevice gives it, settings "9600,n,8,1". error:
+    // why it did not open, for a message that names the device.
+    virtual bool OpenSerial(const std::string& device, const std::string& settings, std::string& error) = 0;
+    // The device opened for the one the configuration names (a device given at the start may take
+    // its place).
+    virtual std::string SerialDevice(const std::string& configured) const { return configured; }
     virtual bool SerialIsOpen() const = 0;
     virtual int SerialBytesWaiting() = 0;
     virtual std::string SerialReadAll() = 0;

@@ -21,7 +21,7 @@ public:
     void StartLogTimer(int) override {}
     void StopLogTimer() override {}
     bool LogTimerRunning() const override { return false; }
-    bool OpenSerial(int, const std::string&, std::string& error) override {
+    bool OpenSerial(const std::string&, const std::string&, std::string& error) override {
         error = "no port";
         return false;
     }

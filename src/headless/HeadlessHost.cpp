@@ -107,10 +107,10 @@ void HeadlessHost::StartLogTimer(int intervalMs) {
     m_timerRunning = intervalMs > 0;
 }
 
-bool HeadlessHost::OpenSerial(int portNumber, const std::string&, std::string& error) {
+bool HeadlessHost::OpenSerial(const std::string&, const std::string&, std::string& error) {
     m_incoming.clear();
     if (m_portFails) {
-        error = "port " + std::to_string(portNumber) + " cannot be opened";
+        error = "it cannot be opened";
         m_portOpen = false;
         return false;
     }

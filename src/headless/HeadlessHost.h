@@ -42,7 +42,7 @@ public:
     void StartLogTimer(int intervalMs) override;
     void StopLogTimer() override { m_timerRunning = false; }
     bool LogTimerRunning() const override { return m_timerRunning; }
-    bool OpenSerial(int portNumber, const std::string& settings, std::string& error) override;
+    bool OpenSerial(const std::string& device, const std::string& settings, std::string& error) override;
     bool SerialIsOpen() const override { return m_portOpen; }
     int SerialBytesWaiting() override { return m_portOpen ? static_cast<int>(m_incoming.size()) : 0; }
     std::string SerialReadAll() override;

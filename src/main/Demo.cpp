@@ -169,6 +169,16 @@ int RunDemo(int& argc, char** argv, const std::string& homeOption) {
     if (!settings.pictures.empty())
         std::fprintf(stderr, "tavo demo: the pictures of its window are in %s\n",
                      settings.pictures.string().c_str());
+    // The commands to look further go to the demo's own folder, not to the analyst's.
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(home / "cruises", ignored)) {
+        if (entry.path().extension() != ".sqlite") continue;
+        std::fprintf(stderr,
+                     "tavo demo: its cruise database is %s:\n"
+                     "  sqlite3 %s \"SELECT proc_number, depth_m, chla_ug_l, qc FROM samples\"\n"
+                     "  tavo --export section --home %s\n",
+                     entry.path().string().c_str(), entry.path().string().c_str(), home.string().c_str());
+    }
     return code;
 }
 

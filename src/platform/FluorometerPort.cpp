@@ -1,7 +1,12 @@
 #include "platform/FluorometerPort.h"
 
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 
 #include "common/Cp1252.h"
 
@@ -29,6 +34,38 @@ QSerialPort::StopBits StopBitsOf(double bits) {
     return QSerialPort::OneStop;
 }
 
+// The group whose members may use the device: dialout on Debian, uucp elsewhere.
+std::string DeviceGroup(const std::string& device) {
+    struct stat status {};
+    if (stat(device.c_str(), &status) == 0 && status.st_gid != 0)
+        if (const group* owner = getgrgid(status.st_gid)) return owner->gr_name;
+    return "dialout";
+}
+
+std::string UserName() {
+    if (const passwd* user = getpwuid(getuid())) return user->pw_name;
+    return "$USER";
+}
+
+// Why the device did not open, in words that say what to do about it.
+std::string WhyNotOpen(const std::string& device, const QSerialPort& port) {
+    const std::string said = port.errorString().toStdString();
+    switch (port.error()) {
+        case QSerialPort::PermissionError:
+            // Denied by the device's mode, or held by another program (a lock, an exclusive open).
+            if (access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
+                const std::string group = DeviceGroup(device);
+                return "permission denied: this user may not use " + device + "; join the group " + group +
+                       " (sudo adduser " + UserName() + " " + group + "), then log out and in again";
+            }
+            return "it is in use by another program (" + said + "); close that program";
+        case QSerialPort::DeviceNotFoundError:
+            return "there is no such device (" + said + ")";
+        default:
+            return said;
+    }
+}
+
 }  // namespace
 
 FluorometerPort::FluorometerPort(long long quietMs) : m_lines(quietMs) {
@@ -50,7 +87,7 @@ bool FluorometerPort::Open(const std::string& device, const SerialSettings& sett
     m_port.setStopBits(StopBitsOf(settings.stopBits));
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        error = Utf8ToCp1252(device + ": " + m_port.errorString().toStdString());
+        error = Utf8ToCp1252(WhyNotOpen(device, m_port));
         return false;
     }
     return true;

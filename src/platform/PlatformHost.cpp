@@ -70,6 +70,10 @@ void PlatformHost::RunPassNow() {
     const bool changed = m_passedStamp.whole != before.whole;
     if (!changed) m_quickPasses = 0;
     if (program->reader.loopRunning && (changed || !SerialIsOpen())) PassAgainSoon(changed);
+    // An open port that stays silent gets its pass when the silence is to be said.
+    if (const long long due = MsUntilSilenceNotice(*program);
+        due >= 0 && (!m_passTimer.isActive() || m_passTimer.remainingTime() > due))
+        m_passTimer.start(static_cast<int>(due));
     RefreshWith(m_passedStamp);
 }
 
@@ -97,14 +101,18 @@ void PlatformHost::StartLogTimer(int intervalMs) {
     m_logTimer.start(intervalMs);
 }
 
-bool PlatformHost::OpenSerial(int portNumber, const std::string& settings, std::string& error) {
+bool PlatformHost::OpenSerial(const std::string& device, const std::string& settings, std::string& error) {
     m_port.Close();
     const auto parsed = ParseSerialSettings(settings);
     if (!parsed) {
         error = "the port settings \"" + settings + "\" are not baud,parity,data bits,stop bits";
         return false;
     }
-    return m_port.Open(SerialDeviceFor(portNumber, m_serialDevice), *parsed, error);
+    return m_port.Open(device, *parsed, error);
+}
+
+std::string PlatformHost::SerialDevice(const std::string& configured) const {
+    return m_serialDevice.empty() ? configured : m_serialDevice;
 }
 
 DateTime PlatformHost::Now() {

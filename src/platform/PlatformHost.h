@@ -38,7 +38,9 @@ public:
     void StartLogTimer(int intervalMs) override;
     void StopLogTimer() override { m_logTimer.stop(); }
     bool LogTimerRunning() const override { return m_logTimer.isActive(); }
-    bool OpenSerial(int portNumber, const std::string& settings, std::string& error) override;
+    bool OpenSerial(const std::string& device, const std::string& settings, std::string& error) override;
+    // The device given at the start (--serial, $TAVO_SERIAL) when there is one.
+    std::string SerialDevice(const std::string& configured) const override;
     bool SerialIsOpen() const override { return m_port.IsOpen(); }
     int SerialBytesWaiting() override { return m_port.BytesWaiting(); }
     std::string SerialReadAll() override { return m_port.ReadAll(); }
@@ -49,6 +51,8 @@ public:
     const PathMapper& Mapper() const { return m_mapper; }
 
     bool PassesScheduled() const { return m_passTimer.isActive(); }
+    // Milliseconds until the next pass; -1 when none is scheduled.
+    int NextPassInMs() const { return m_passTimer.isActive() ? m_passTimer.remainingTime() : -1; }
 
 protected:
     // While true (the blocking pause repaints), timer ticks do nothing.

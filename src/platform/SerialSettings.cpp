@@ -52,9 +52,4 @@ std::optional<SerialSettings> ParseSerialSettings(std::string_view text) {
     return settings;
 }
 
-std::string SerialDeviceFor(int portNumber, const std::string& device) {
-    if (!device.empty()) return device;
-    return "/dev/ttyS" + std::to_string(portNumber - 1);
-}
-
 }  // namespace tavo

@@ -18,7 +18,4 @@ struct SerialSettings {
 // letter's case do not matter. Anything else gives no settings.
 std::optional<SerialSettings> ParseSerialSettings(std::string_view text);
 
-// The device of port number n: the named device when one is given, else /dev/ttyS<n-1>.
-std::string SerialDeviceFor(int portNumber, const std::string& device);
-
 }  // namespace tavo

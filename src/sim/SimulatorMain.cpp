@@ -40,7 +40,7 @@ constexpr const char* kProgram = "tavo-fluorosim";
 
 constexpr const char* kUsage =
     "Usage: tavo-fluorosim [--device PATH] [--interval MS] [--seed N] [--script FILE]\n"
-    "       tavo-fluorosim --replay FILE [--speed X] [--max-gap SECONDS] [--device PATH]\n"
+    "  or:  tavo-fluorosim --replay FILE [--speed X] [--max-gap SECONDS] [--device PATH]\n"
     "\n"
     "Simulates a benchtop fluorometer. Writes one reading per interval, e.g.\n"
     "\"RAW) =  1.234\" followed by CR LF, to a new pseudo-terminal (its path is\n"

@@ -71,7 +71,7 @@ class ReaderTest : public test::RunFixture {
 protected:
     void SetUp() override {
         AutoreadBox(program).checked = false;
-        host.portOpen = true;
+        ASSERT_TRUE(OpenFluorometerPort(program));
         Step() = "Reading Begin Blank";
         ResetReadings(program);
         RunReadingLoop(program);

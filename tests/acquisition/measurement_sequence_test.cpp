@@ -33,7 +33,7 @@ protected:
 TEST_F(SequenceTest, StartOpensThePortStartsTheLogAndReadsTheBeginBlank) {
     host.now = DateTime{2007, 7, 10, 14, 5, 33};
     PressAction(program);
-    EXPECT_EQ(host.openedPorts, std::vector<int>{1});
+    EXPECT_EQ(host.openedPorts, std::vector<std::string>{"/dev/ttyS0"});
     EXPECT_TRUE(host.timerRunning);
     EXPECT_EQ(program.run.LogStamp, "7/10/2007 2:05:33 PM");
     EXPECT_EQ(Step(), "Reading Begin Blank");
@@ -48,7 +48,8 @@ TEST_F(SequenceTest, APortThatDoesNotOpenIsToldAndTheRunGoesOn) {
     host.portFails = true;
     PressAction(program);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, " CommPort1 is not talking, fix then restart.");
+    EXPECT_EQ(host.messages[0].text,
+              " CommPort1 (/dev/ttyS0) is not talking, fix then restart.\nNo such device.");
     EXPECT_EQ(host.messages[0].title, "");
     EXPECT_EQ(host.messages[0].buttons, Buttons::OK);
     EXPECT_FALSE(host.quit);

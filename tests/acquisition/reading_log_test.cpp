@@ -22,7 +22,11 @@ protected:
         Box("txtReading").text = "0.5100";
         Box("txtStats", 1).text = "0.512";
         host.now = DateTime{2007, 7, 10, 14, 5, 33};
+        host.portOpen = true;
+        ReadingCame();
     }
+    // The reading shown has just come.
+    void ReadingCame() { program.reader.quietSinceMs = host.ClockMs(); }
     // The reading log after its header line, which it must start with.
     std::string Log() const {
         const std::string text = FileText("drives/x/chl/chl007.csv");
@@ -69,6 +73,23 @@ TEST_F(ReadingLogTest, TwoTicksWithoutAReadingDifferOnlyInTheirTime) {
     EXPECT_EQ(Log(),
               "007,08,Reading Begin Blank,7/10/2007,2:05:33 PM,0.512,0.5100,,,,,,,0.512\r\n"
               "007,08,Reading Begin Blank,7/10/2007,2:05:34 PM,0.512,0.5100,,,,,,,0.512\r\n");
+}
+
+// Once no reading has come for a while, or the port is gone, the last one is not logged again as if
+// it had come: the raw fields stay empty, the shown average and the line's place stay.
+TEST_F(ReadingLogTest, ALineWhileThePortIsSilentOrLostLeavesTheRawFieldsEmpty) {
+    Step() = "Reading Ra";
+    host.now.second = 38;  // five seconds after the reading: still the latest
+    WriteLogLine(program);
+    host.now.second = 39;
+    WriteLogLine(program);
+    EXPECT_EQ(Log(),
+              "007,08,Reading Ra,7/10/2007,2:05:38 PM,,,,,,,0.512,0.5100,0.512\r\n"
+              "007,08,Reading Ra,7/10/2007,2:05:39 PM,,,,,,,,0.5100,\r\n");
+    ReadingCame();
+    EXPECT_EQ(TimerLine(program), "007,08,Reading Ra,7/10/2007,2:05:39 PM,,,,,,,0.512,0.5100,0.512");
+    host.portOpen = false;  // the adapter is pulled
+    EXPECT_EQ(TimerLine(program), "007,08,Reading Ra,7/10/2007,2:05:39 PM,,,,,,,,0.5100,");
 }
 
 TEST_F(ReadingLogTest, AFailedWriteIsRetriedOnOkAndDroppedOnCancelFileByFile) {
@@ -119,6 +140,7 @@ TEST_F(ReadingLogTest, TheIntervalsOfAnOpenQuestionGetTheirLinesWhenItCloses) {
     PressAction(program);  // "&Start": the log timer runs from 2:05:33
     Step() = "Save Rb";
     host.now.second = 34;
+    ReadingCame();
     WriteLogLine(program);
     host.whileAsked = [&] { host.now.second = 38; };
     Ask(program, "Delete?", "Y/N", Buttons::YesNo, Icon::None);  // open from 2:05:34 to 2:05:38
@@ -143,14 +165,18 @@ TEST_F(ReadingLogTest, AQuestionOpenForHoursCatchesUpInBatchesWithProgress) {
     PressAction(program);  // "&Start": the log timer runs
     Step() = "Save Rb";
     host.now = DateTime{2007, 7, 10, 14, 0, 0};
+    ReadingCame();
     WriteLogLine(program);
     host.whileAsked = [&] { host.now = DateTime{2007, 7, 10, 16, 0, 0}; };
     calls->syncs = 0;
     Ask(program, "Delete?", "Y/N", Buttons::YesNo, Icon::None);
     const std::string log = Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1 + 7200);
-    EXPECT_NE(log.find("\r\n007,08,Save Rb,7/10/2007,2:00:01 PM,"), std::string::npos);
-    EXPECT_TRUE(log.ends_with("007,08,Save Rb,7/10/2007,4:00:00 PM,,,0.512,0.5100,,,,,0.512\r\n"));
+    EXPECT_NE(log.find("\r\n007,08,Save Rb,7/10/2007,2:00:05 PM,,,0.512,0.5100,,,,,0.512\r\n"),
+              std::string::npos);
+    // No reading came while the question was open: its intervals do not repeat the last one.
+    EXPECT_NE(log.find("\r\n007,08,Save Rb,7/10/2007,2:00:06 PM,,,,0.5100,,,,,\r\n"), std::string::npos);
+    EXPECT_TRUE(log.ends_with("007,08,Save Rb,7/10/2007,4:00:00 PM,,,,0.5100,,,,,\r\n"));
     EXPECT_EQ(Backup(), log);
     EXPECT_LE(calls->syncs, 2 * (7200 / 600 + 1) * 2);  // a file created anew syncs twice
     ASSERT_FALSE(host.progress.empty());

@@ -23,11 +23,11 @@ namespace tavo::test {
 class ReaderHost : public FakeHost {
 public:
     bool portFails = false;
-    std::vector<int> openedPorts;
+    std::vector<std::string> openedPorts;  // the devices
     std::vector<std::string> openedSettings;
     std::vector<int> pauses;
 
-    bool OpenSerial(int port, const std::string& settings, std::string& error) override {
+    bool OpenSerial(const std::string& port, const std::string& settings, std::string& error) override {
         openedPorts.push_back(port);
         openedSettings.push_back(settings);
         if (portFails) {

@@ -124,7 +124,10 @@ TEST_F(ConfigEditorTest, AValueLongerThanItsLineIsReadOrANumberOutOfRangeIsRefus
         {13, "12345678901234567890", "Reads To Average (line 13) must be a whole number from 2 to 20"},
         {21, "-7", "Last Proc # (line 21) must be a whole number from 0 to 998"},
         {21, "999", "Last Proc # (line 21) must be a whole number from 0 to 998"},
-        {9, "0", "Comm port (line 9) must be a whole number from 1 to 256"},
+        {9, "0",
+         "Comm port (line 9) must be a port number from 1 to 256 or a device path such as /dev/ttyUSB0"},
+        {9, "COM3", "Comm port (line 9) must be a port number from 1 to 256 or a device path"},
+        {9, "/dev/serial/by-id/usb-FTDI A1", "Comm port (line 9) must not hold a blank"},
         {11, "0", "Tmp File Read Interval (line 11) must be a whole number from 1 to 86400000"},
         {20, "9901", "Starting Btl (line 20) must be a whole number from 0 to 9900"},
         {28, "30000", "Last Tube (line 28) must be a whole number from 0 to 29999"},
@@ -156,6 +159,28 @@ TEST_F(ConfigEditorTest, AValueLongerThanItsLineIsReadOrANumberOutOfRangeIsRefus
     EXPECT_EQ(FileLine(3).substr(30), "     03 - data output path") << "the comment stays in its place";
     EXPECT_EQ(ConfigValue(p.configuration, 13, 30), "20");
     EXPECT_EQ(ConfigValue(p.configuration, 21, 30), "998");
+}
+
+// A USB adapter's stable name is longer than the value field: the line takes it whole, pushes its
+// comment on, and gives it back whole; a number written over it brings the comment back to its place.
+TEST_F(ConfigEditorTest, TheCommPortTakesADevicePathOfAnyLengthAsWellAsANumber) {
+    const std::string byId = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0";
+    for (const std::string& typed : {std::string("/dev/ttyUSB0"), byId, byId + "-b", std::string("3")}) {
+        SCOPED_TRACE(typed);
+        TypeText(p, Editor(), Box(9), typed);
+        host.messages.clear();
+        Press("cmdUpdate");
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, "C:\\TAvo\\tavo.cfg updated.");
+        const std::string comment = "09 - Comport";
+        const std::string line = FileLine(9);
+        EXPECT_EQ(line, typed.size() < 35 ? typed + std::string(35 - typed.size(), ' ') + comment
+                                          : typed + " " + comment);
+        Press("cmdCancel");
+        LoadConfiguration(p);
+        OpenConfigEditor(p);
+        EXPECT_EQ(Box(9).text, typed);
+    }
 }
 
 TEST_F(ConfigEditorTest, TheBlankChoiceGoesBothWays) {

@@ -19,6 +19,7 @@
 #include "app/EditorSettings.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
+#include "config/PortSetting.h"
 #include "model/Configuration.h"
 #include "model/Events.h"
 
@@ -84,12 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!written || text.empty()) continue;
         // The first bytes of tavo.cfg in the form of a UTF-8 byte order mark are read as one.
         if (setting.line == 0 && text.starts_with("\xEF\xBB\xBF")) continue;
-        if (tavo::ConfigValue(program.configuration, setting.line, setting.width) !=
-            tavo::Trim(tavo::BlankControlCharacters(text)))
+        // A device path in the port's line is read whole, however long, and pushes the comment on.
+        const bool port = setting.line == tavo::kPortLine;
+        const std::string readBack =
+            port ? tavo::PortValue(program.configuration)
+                 : tavo::ConfigValue(program.configuration, setting.line, setting.width);
+        if (readBack != tavo::Trim(tavo::BlankControlCharacters(text)))
             Fail("a value not read back whole", text);
         const std::string& line = program.configuration.lines[static_cast<std::size_t>(setting.line)];
         const std::string index = (setting.line < 10 ? "0" : "") + std::to_string(setting.line);
-        if (line.substr(35, 2) != index) Fail("a comment moved from its place", line);
+        const std::size_t comment = port && text.size() >= 35 ? text.size() + 1 : 35;
+        if (line.substr(comment, 2) != index) Fail("a comment moved from its place", line);
     }
     return 0;
 }

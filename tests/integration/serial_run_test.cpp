@@ -107,6 +107,24 @@ TEST_F(SerialRun, ReadingsOfTheSimulatorReachTheReader) {
     EXPECT_TRUE(m_station->host.Asked().empty()) << m_station->host.Asked().front();
 }
 
+// A USB adapter named in configuration line 9 itself, without --serial: the program opens that
+// device and reads it.
+TEST(SerialDeviceInTheConfiguration, ADevicePathInLine9Opens) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    FluoroSimProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start(TAVO_FLUOROSIM_PATH, {"--interval", kSimulatorInterval}, error)) << error;
+    testing::StationSetup setup{home.path().toStdString(), "", 10, 1};
+    setup.port = sim.Device();
+    ProgramAtStation station(setup);
+    ASSERT_TRUE(station.Open(error)) << error;
+    PressAction(station.program);
+    EXPECT_TRUE(station.host.SerialIsOpen()) << station.host.Asked().front();
+    EXPECT_TRUE(WaitUntil([&] { return station.program.reader.ReadCount >= 2; }, kPatienceMs));
+    EXPECT_TRUE(station.host.Asked().empty());
+}
+
 TEST_F(SerialRun, ManualRunSavesRbAndRa) {
     AutoreadBox(program()).checked = false;
     PressAction(program());

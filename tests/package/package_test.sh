@@ -33,6 +33,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6printsupport6 qt6-qpa-plugins libsqlite3-0; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# Each once: a library named by hand as well as found by dpkg-shlibdeps is listed twice.
+duplicates=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | uniq -d)
+[ -z "$duplicates" ] || fail "Depends names $duplicates more than once: $depends"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
 
 # The installed programs find their libraries on the system, not in the build tree.
@@ -58,6 +61,13 @@ case "$maintainer" in
     *@localhost* | "") fail "no real maintainer: \"$maintainer\"" ;;
 esac
 zcat "$root/usr/share/man/man1/tavo.1.gz" | grep -q -- 'headless' || fail "the manual page of tavo lacks its options"
+# help2man takes the synopsis from "Usage:" and "or:" lines: each way to start a program is one.
+for program in tavo tavo-fluorosim; do
+    synopsis=$(zcat "$root/usr/share/man/man1/$program.1.gz" | sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' | grep -c "^\.B $program\$")
+    ways=$("$root/usr/bin/$program" --help | grep -cE "^(Usage|  or): +$program ")
+    [ "$ways" -ge 2 ] && [ "$synopsis" -eq "$ways" ] ||
+        fail "the manual page of $program has $synopsis synopsis lines for the $ways ways to start it"
+done
 
 # Debian's own checks: no errors; the warnings are listed.
 if command -v lintian >/dev/null; then

@@ -35,6 +35,15 @@ for file in chl007 chl007Base chl007.prn chl007.htm chl007.pdf chl007.csv; do
 done
 [ "$(sed -n 22p "$home/tavo.cfg" | cut -c1-3)" = "007" ] || fail "tavo.cfg does not record station 007"
 [ "$(wc -l <"$data/chl007")" -eq 11 ] || fail "the station file does not hold five header lines and six samples"
+# The commands it gives to look further run as printed, on the demo's own cruise database.
+grep -qF "its cruise database is $home/cruises/0707SL.sqlite" "$work/output" ||
+    fail "it did not say where its cruise database is"
+query=$(grep -E '^  sqlite3 ' "$work/output" | head -n 1)
+rows=$(bash -c "$query" 2>&1)
+grep -q '^007|' <<<"$rows" || fail "\"$query\" gave no sample of station 007: $rows"
+export_line=$(grep -E '^  tavo --export section ' "$work/output" | head -n 1)
+(cd "$work" && PATH="$build:$PATH" QT_QPA_PLATFORM=offscreen bash -c "$export_line") >"$work/export" 2>&1 ||
+    fail "\"$export_line\" failed: $(cat "$work/export")"
 for picture in acquisition.png station-end.png; do
     [ -s "$pictures/$picture" ] || fail "no picture $picture"
 done

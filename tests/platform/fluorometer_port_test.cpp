@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/FluorometerPort.h"
 #include "support/PseudoTerminal.h"
 
@@ -54,12 +57,32 @@ TEST_F(FluorometerPortTest, ADeviceThatGoesAwayClosesThePort) {
     EXPECT_EQ(m_port.ReadAll(), "");
 }
 
-TEST(FluorometerPort, AMissingDeviceSaysWhy) {
-    FluorometerPort port;
+// What the analyst is told to do: each reason names what stands in the way.
+TEST(FluorometerPort, ADeviceThatDoesNotOpenSaysWhatToDo) {
+    const SerialSettings settings = *ParseSerialSettings("9600,n,8,1");
     std::string error;
-    EXPECT_FALSE(port.Open("/dev/no-such-fluorometer", *ParseSerialSettings("9600,n,8,1"), error));
-    EXPECT_NE(error.find("/dev/no-such-fluorometer"), std::string::npos) << error;
+    FluorometerPort port;
+    EXPECT_FALSE(port.Open("/dev/no-such-fluorometer", settings, error));
+    EXPECT_NE(error.find("no such device"), std::string::npos) << error;
     EXPECT_FALSE(port.IsOpen());
+
+    PseudoTerminal line;
+    ASSERT_TRUE(line.IsOpen());
+    FluorometerPort holder;
+    ASSERT_TRUE(holder.Open(line.Device(), settings, error)) << error;
+    error.clear();
+    EXPECT_FALSE(port.Open(line.Device(), settings, error));
+    EXPECT_NE(error.find("in use by another program"), std::string::npos) << error;
+    holder.Close();
+
+    if (geteuid() == 0) GTEST_SKIP() << "root may open any device";
+    ASSERT_EQ(chmod(line.Device().c_str(), 0), 0);
+    error.clear();
+    EXPECT_FALSE(port.Open(line.Device(), settings, error));
+    EXPECT_NE(error.find("permission denied: this user may not use " + line.Device() + "; join the group "),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("then log out and in again"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -54,9 +54,12 @@ protected:
         ResetReadings(m_program);
         RunReadingLoop(m_program);
     }
+    // No pass before the one that would say the port is silent.
     bool Settled() {
-        return QTest::qWaitFor([&] { return !m_host.PassesScheduled(); }, 5000);
+        return QTest::qWaitFor([&] { return m_host.NextPassInMs() < 0 || m_host.NextPassInMs() > 1000; },
+                               5000);
     }
+    std::string Instructions() { return m_program.screens.frmAquire.At("Text4", 0).text; }
 
     const std::filesystem::path m_folder = MakeFolder();
     std::unique_ptr<PseudoTerminal> m_line = std::make_unique<PseudoTerminal>();
@@ -88,6 +91,27 @@ TEST_F(IdlePasses, PassesCarryAStepOnWithoutAnotherReading) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return RunStep(m_program) == kStepReadingRa; }, 5000))
         << RunStep(m_program);
     EXPECT_TRUE(Settled());
+}
+
+// Wrong port, instrument off: the port opens but nothing comes. The instructions say so within
+// seconds, naming the device, and go back to the step's own once readings come; no question stops
+// the run meanwhile, and the passes sleep again.
+TEST_F(IdlePasses, AnOpenPortThatSendsNothingIsSaidNamingTheDevice) {
+    StartReading("Reading Begin Blank", true);
+    m_host.EventHandled();  // the press that started the step
+    const std::string own = Instructions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Instructions().starts_with("No reading from"); },
+                                static_cast<int>(kSilentPortMs) + 3000))
+        << Instructions();
+    EXPECT_EQ(Instructions(), "No reading from CommPort1 (" + m_line->Device() +
+                                  ") for more than 5 seconds: is the fluorometer on and its cable in, and is "
+                                  "this its port (configuration line 9)?");
+    EXPECT_TRUE(m_host.Asked().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_host.PassesScheduled(); }, 5000))
+        << "the notice is shown once";
+    ASSERT_TRUE(m_line->Write("RAW) =  0.005\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_program.reader.ReadCount == 1; }, 5000));
+    EXPECT_EQ(Instructions(), own);
 }
 
 TEST_F(IdlePasses, AClosedPortIsTriedAgainUntilItAnswers) {

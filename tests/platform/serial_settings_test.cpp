@@ -36,11 +36,5 @@ TEST(SerialSettings, RefusesWhatIsNotASettingsText) {
         EXPECT_FALSE(ParseSerialSettings(text)) << text;
 }
 
-TEST(SerialSettings, PortNumberNamesATtyUnlessADeviceIsGiven) {
-    EXPECT_EQ(SerialDeviceFor(1, ""), "/dev/ttyS0");
-    EXPECT_EQ(SerialDeviceFor(3, ""), "/dev/ttyS2");
-    EXPECT_EQ(SerialDeviceFor(1, "/dev/ttyUSB0"), "/dev/ttyUSB0");
-}
-
 }  // namespace
 }  // namespace tavo

@@ -8,6 +8,9 @@
 set -u
 tavo=$1
 script=$2
+# The run happens in a folder of its own: paths given from here must still lead to the files.
+case "$tavo" in */*) tavo=$(realpath "$tavo") ;; esac
+script=$(realpath "$script")
 dir=$(dirname "$script")
 name=$(basename "$script" .tavo)
 work=$(mktemp -d)

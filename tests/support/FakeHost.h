@@ -72,7 +72,7 @@ public:
     void StartLogTimer(int) override { timerRunning = true; }
     void StopLogTimer() override { timerRunning = false; }
     bool LogTimerRunning() const override { return timerRunning; }
-    bool OpenSerial(int, const std::string&, std::string&) override { return portOpen = true; }
+    bool OpenSerial(const std::string&, const std::string&, std::string&) override { return portOpen = true; }
     bool SerialIsOpen() const override { return portOpen; }
     int SerialBytesWaiting() override { return portOpen ? static_cast<int>(incoming.size()) : 0; }
     std::string SerialReadAll() override { return std::exchange(incoming, std::string()); }

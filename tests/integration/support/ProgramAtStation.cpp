@@ -13,6 +13,7 @@
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationTemplate.h"
+#include "config/PortSetting.h"
 #include "model/AquireScreen.h"
 #include "model/Events.h"
 
@@ -39,6 +40,7 @@ void WriteHome(Program& program, const StationSetup& setup) {
     SetConfigValue(cfg, 4, "c:\\tavo\\mrk\\", 34, "R");
     SetConfigValue(cfg, 5, "c:\\tavo\\backup\\", 34, "R");
     SetConfigValue(cfg, 13, std::to_string(setup.readsToAverage), 34, "R");
+    if (!setup.port.empty()) SetPortValue(cfg, setup.port);
     SaveConfiguration(program);
     program.files.CreateFolders(kStationDataPath);
     program.files.CreateFolders("c:\\tavo\\backup\\");

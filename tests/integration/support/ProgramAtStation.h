@@ -18,6 +18,7 @@ struct StationSetup {
     std::string serialDevice;
     int readsToAverage = 10;
     int samples = 1;
+    std::string port = {};  // configuration line 9 when not the template's
 };
 
 // Writes tavo.cfg and the base file of station 002 into the home of setup.

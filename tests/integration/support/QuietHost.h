@@ -15,6 +15,8 @@ public:
     using PlatformHost::PlatformHost;
 
     void QueueAnswer(Answer answer) { m_answers.push_back(answer); }
+    // What the windows do after each event they handled: a pass follows when the models changed.
+    void EventHandled() { NoticeChanges(StampNow()); }
     const std::vector<std::string>& Asked() const { return m_asked; }
     const std::vector<std::string>& Shown() const { return m_shown; }
     int Pauses() const { return m_pauses; }
@@ -23,9 +25,9 @@ public:
     const std::vector<std::string>& OpenedWith() const { return m_openedWith; }
 
     Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) override;
-    bool OpenSerial(int portNumber, const std::string& settings, std::string& error) override {
+    bool OpenSerial(const std::string& device, const std::string& settings, std::string& error) override {
         m_openedWith.push_back(settings);
-        return PlatformHost::OpenSerial(portNumber, settings, error);
+        return PlatformHost::OpenSerial(device, settings, error);
     }
     std::string OpenFileDialog(const std::string&, const std::string&) override { return {}; }
     bool SelectPrinter() override { return false; }
