@@ -52,7 +52,9 @@ private:
     static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
         static const sqlite3_io_methods methods = {
             2,
-            [](sqlite3_file* f) { return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK; },
+            [](sqlite3_file* f) {
+                return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK;
+            },
             [](sqlite3_file* f, void* data, int n, sqlite3_int64 at) {
                 return Real(f)->pMethods->xRead(Real(f), data, n, at);
             },
@@ -69,7 +71,9 @@ private:
             [](sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); },
             [](sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); },
             [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
-            [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
+            [](sqlite3_file* f, int op, void* arg) {
+                return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+            },
             [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
             [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
             [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {

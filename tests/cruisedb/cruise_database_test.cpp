@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "RecordingVfs.h"
 #include "cruisedb/CruiseDatabase.h"
 #include "model/CtdFacts.h"
-#include "RecordingVfs.h"
 #include "support/FakeHost.h"
 
 namespace tavo {

@@ -147,11 +147,13 @@ struct Station {
     }
 
     // The stations of the cruise database and of its backup copy; why says what could not be read.
-    std::pair<std::vector<CruiseStation>, std::vector<CruiseStation>> Stations(std::string* why = nullptr) const {
+    std::pair<std::vector<CruiseStation>, std::vector<CruiseStation>> Stations(
+        std::string* why = nullptr) const {
         std::string dbWhy;
         std::string copyWhy;
-        auto stations = std::make_pair(ReadCruiseStations(home.path / "cruises/0707SL.sqlite", &dbWhy),
-                                       ReadCruiseStations(home.path / "drives/x/backup/0707SL.sqlite", &copyWhy));
+        auto stations =
+            std::make_pair(ReadCruiseStations(home.path / "cruises/0707SL.sqlite", &dbWhy),
+                           ReadCruiseStations(home.path / "drives/x/backup/0707SL.sqlite", &copyWhy));
         if (why) *why = dbWhy + (dbWhy.empty() || copyWhy.empty() ? "" : "; ") + copyWhy;
         return stations;
     }

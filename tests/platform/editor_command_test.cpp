@@ -71,7 +71,7 @@ protected:
     QByteArray m_savedVisual;
     QByteArray m_savedEditor;
     testing::QuietHost m_host{PathMapper("/home/analyst/tavo", "/home/analyst/tavo/drives"),
-                                  "/dev/null/no-port"};  // no port is read here
+                              "/dev/null/no-port"};  // no port is read here
 };
 
 TEST_F(EditorStart, ATerminalEditorRunsInATerminalWhenTheDesktopCannotOpenTheFile) {
