@@ -149,9 +149,10 @@ void BM_WindowsRefresh(benchmark::State& state) {
     const bool afterEvent = state.range(0) == 1;
     QTemporaryDir home;
     const std::filesystem::path folder = home.path().toStdString();
-    GuiSession session(WindowOptions{testing::HomeMapper(folder), "", {}});
+    bench::PseudoTerminal line;  // the login opens the port: a quiet line, never the machine's own
+    GuiSession session(WindowOptions{testing::HomeMapper(folder), line.Device(), {}});
     std::string error;
-    if (!testing::OpenStation(session.State(), {folder, "", 10, 12}, error)) {
+    if (!testing::OpenStation(session.State(), {folder, line.Device(), 10, 12}, error)) {
         state.SkipWithError(error.c_str());
         return;
     }

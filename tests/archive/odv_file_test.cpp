@@ -97,6 +97,7 @@ TEST(OdvSpreadsheet, FlagsGoodQcAndMissing) {
     EXPECT_EQ(table.Value(0, "Chlorophyll a [mg/m^3]"), V("0.262", "1"));
     EXPECT_EQ(table.Value(3, "Chlorophyll a [mg/m^3]"), V("0.884", "3"));  // the QC flag
     EXPECT_EQ(table.Value(3, "Phaeopigment [mg/m^3]"), V("0.300", "3"));
+    EXPECT_EQ(table.Value(3, "Depth [m]").second, "1") << "the QC flag is the pigments', not the depth's";
     EXPECT_EQ(table.Value(4, "Chlorophyll a [mg/m^3]"), V("", "9"));  // no result: empty, missing
     EXPECT_EQ(table.Value(5, "Depth [m]"), V("", "9"));
     EXPECT_EQ(table.Value(6, "Depth [m]"), V("10", "1"));

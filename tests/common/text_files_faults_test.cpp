@@ -179,6 +179,15 @@ TEST_F(TextFilesFaultsTest, AKeptLogTakesTheNextLineWhereAFreshOpenWouldPutIt) {
              fs::rename(folder / "new", log);
          },
          Kept::Written, "other\r\n2\r\n", 1},
+        {"replaced by another file of the same mode and owner",
+         [&] {
+             Put(folder / "new", "other\r\n");
+             fs::permissions(folder / "new",
+                             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+             fs::rename(log, moved);
+             fs::rename(folder / "new", log);
+         },
+         Kept::Written, "other\r\n2\r\n", 1},
         {"given another mode", [&] { fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write); },
          Kept::Written, "header\r\n1\r\n2\r\n", 1},
     };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "RecordingVfs.h"
 #include "cruisedb/CruiseDatabase.h"
 #include "model/CtdFacts.h"
 #include "support/FakeHost.h"
@@ -182,6 +183,46 @@ TEST(CruiseDatabase, TheCopyIsAWholeDatabaseOfTheSameRows) {
     EXPECT_EQ(ReadCruiseStations(copy), ReadCruiseStations(file));
     EXPECT_FALSE(std::filesystem::exists(copy.parent_path() / ".0707SL.sqlite.tmp"));
     EXPECT_FALSE(std::filesystem::exists(copy.string() + "-wal"));
+}
+
+// The copy replaces the old one only whole and on the disk: its pages go to another file beside
+// it, synced after its last write, and that file takes the copy's name. The old copy takes no write.
+TEST(CruiseDatabase, TheCopyIsWrittenAsideAndSyncedBeforeItTakesTheName) {
+    test::TempHome home;
+    const auto file = home.path / "0707SL.sqlite";
+    const auto copy = home.path / "backup" / "0707SL.sqlite";
+    std::filesystem::create_directories(copy.parent_path());
+    auto db = OpenCruiseDatabase(file);
+    WriteCruiseStations(*db, {Station("007", 1, {5, 20})});
+    CopyCruiseDatabase(*db, copy);
+    const auto oldCopy = ReadCruiseStations(copy);
+    ASSERT_FALSE(oldCopy.empty());
+    const auto kept = home.path / "old-copy";
+    std::filesystem::create_hard_link(copy, kept);  // the old copy's own bytes, whatever its name does
+
+    WriteCruiseStations(*db, {Station("008", 1, {10})});
+    test::RecordingVfs vfs;
+    CopyCruiseDatabase(*db, copy, test::RecordingVfs::kName);
+    EXPECT_EQ(ReadCruiseStations(copy), ReadCruiseStations(file));
+    EXPECT_EQ(ReadCruiseStations(kept), oldCopy) << "the old copy was written over";
+
+    std::string aside;
+    std::size_t lastWrite = 0;
+    for (std::size_t i = 0; i < vfs.Seen().size(); ++i) {
+        const auto& call = vfs.Seen()[i];
+        const std::filesystem::path written(call.file);
+        ASSERT_NE(written.filename(), copy.filename()) << call.op << " on the copy itself";
+        if (call.op != "write") continue;
+        ASSERT_EQ(written.parent_path().filename(), "backup") << call.file;
+        aside = call.file;
+        lastWrite = i;
+    }
+    ASSERT_FALSE(aside.empty()) << "nothing written";
+    EXPECT_FALSE(std::filesystem::exists(aside)) << "the file written aside took the copy's name";
+    bool synced = false;
+    for (std::size_t i = lastWrite + 1; i < vfs.Seen().size(); ++i)
+        synced = synced || (vfs.Seen()[i].op == "sync" && vfs.Seen()[i].file == aside);
+    EXPECT_TRUE(synced) << "not synced after its last write";
 }
 
 TEST(CruiseDatabase, AFileThatIsNoDatabaseIsUnusableNotAFailedWrite) {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -32,6 +33,8 @@ struct SvgContent {
     QStringList sampleTitles;
     QStringList dotColours;
     QList<double> dotX;
+    QList<double> dotY;
+    QList<std::pair<double, QString>> sectionDepthLabels;  // the section's depth axis: y and text
     QString error;
 };
 
@@ -46,9 +49,11 @@ SvgContent ParseSvgs(const std::vector<std::string>& page) {
         if (!inside || line != "</svg>") continue;
         inside = false;
         QXmlStreamReader xml(svg);
+        QString svgId;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement) continue;
             const auto a = xml.attributes();
+            if (xml.name() == QLatin1String("svg")) svgId = a.value("id").toString();
             const QStringList classes = a.value("class").toString().split(' ');
             const QString name = xml.name().toString();
             if (name == "g" && a.value("id") == QLatin1String("colour-bar")) content.colourBar = true;
@@ -57,11 +62,14 @@ SvgContent ParseSvgs(const std::vector<std::string>& page) {
             content.panels += name == "g" && classes.contains("profile");
             content.colourTicks += classes.contains("colour-tick");
             if (classes.contains("station-label")) content.stationLabels << xml.readElementText();
+            if (svgId == "section" && name == "text" && a.value("text-anchor") == QLatin1String("end"))
+                content.sectionDepthLabels.push_back({a.value("y").toDouble(), xml.readElementText()});
             if (name == "circle" && classes.contains("sample")) {
                 ++content.samples;
                 content.flagged += classes.contains("flagged");
                 content.dotColours << a.value("fill").toString();
                 content.dotX << a.value("cx").toDouble();
+                content.dotY << a.value("cy").toDouble();
                 if (xml.readNextStartElement() && xml.name() == QLatin1String("title"))
                     content.sampleTitles << xml.readElementText();
             }
@@ -128,6 +136,29 @@ TEST(CruiseSectionPage, PlacesTheCastsByDistanceElseInProcessingOrder) {
     const SvgContent none = ParseSvgs(CruiseSectionHtml({}, "0707SL"));
     EXPECT_TRUE(none.error.isEmpty());
     EXPECT_EQ(none.samples, 0);
+}
+
+// Depth grows down the page: the axis starts at 0 at the top, and a cast's deeper sample stands lower.
+TEST(CruiseSectionPage, DepthGrowsDownwards) {
+    const SvgContent svg = ParseSvgs(CruiseSectionHtml(TwoStations(), "0707SL"));
+    ASSERT_GE(svg.sectionDepthLabels.size(), 2);
+    auto labels = svg.sectionDepthLabels;
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels.front().second, "0") << "the top of the axis";
+    for (qsizetype i = 1; i < labels.size(); ++i)
+        EXPECT_LT(labels[i - 1].second.toDouble(), labels[i].second.toDouble()) << "at y " << labels[i].first;
+    ASSERT_EQ(svg.sampleTitles.size(), svg.dotY.size());
+    const QRegularExpression metres(", ([0-9.]+) m:");
+    int compared = 0;
+    for (qsizetype i = 0; i < svg.dotY.size(); ++i)
+        for (qsizetype j = 0; j < svg.dotY.size(); ++j) {
+            const double di = metres.match(svg.sampleTitles[i]).captured(1).toDouble();
+            const double dj = metres.match(svg.sampleTitles[j]).captured(1).toDouble();
+            if (svg.dotX[i] != svg.dotX[j] || di >= dj) continue;
+            EXPECT_LT(svg.dotY[i], svg.dotY[j]) << di << " m stands below " << dj << " m";
+            ++compared;
+        }
+    EXPECT_GT(compared, 0) << "no cast with two depths";
 }
 
 TEST(CruiseSectionPage, TitlesGiveTheSamplesValues) {

@@ -128,5 +128,36 @@ TEST(StripChartPicture, ARedrawLeavesThePictureOfAChartDrawnAfresh) {
     }
 }
 
+// A tall bar at the left end leaves the chart in the first of two readings the picture is not looked
+// at between: the second redraw must still bring back what that bar covered.
+TEST(StripChartPicture, ABarThatLeftBetweenTwoLooksIsGone) {
+    const QSize size(430, 150);
+    QtDrawingSurface drawn;
+    drawn.Resize(size);
+    StripChartData data;
+    const Rgb colour{0, 255, 0};
+    StripChart chart(data, colour);
+    chart.SetPictureBox(&drawn);
+    chart.AddPoint(0.9f);
+    for (int i = 1; i < StripChart::kSlots; ++i) {
+        chart.AddPoint(0.1f);
+        drawn.Image();
+    }
+    const auto fresh = [&] {
+        QtDrawingSurface surface;
+        surface.Resize(size);
+        StripChartData same = data;
+        StripChart(same, colour).SetPictureBox(&surface);
+        return surface.Image();
+    };
+    ASSERT_EQ(drawn.Image(), fresh());
+    const QImage withTallBar = drawn.Image();
+    chart.AddPoint(0.1f);  // the tall bar leaves
+    chart.AddPoint(0.1f);
+    const QImage after = drawn.Image();
+    EXPECT_EQ(after, fresh());
+    EXPECT_NE(after, withTallBar) << "the tall bar was drawn before";
+}
+
 }  // namespace
 }  // namespace tavo

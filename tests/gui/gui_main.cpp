@@ -1,6 +1,7 @@
 // The window tests need a QApplication; they run on the offscreen platform unless told otherwise.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QTimer>
 
 #include <unistd.h>
 #include <filesystem>
@@ -18,6 +19,16 @@ void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
     if (g_standard) g_standard(type, context, message);
 }
 
+// A test that ends the program calls QCoreApplication::exit outside any event loop; Qt keeps that
+// as "quit now", and every later dialog's exec() would return at once. A loop of the
+// application's own, ended at once, takes the pending end away before the next test.
+class TakeBackTheEnd : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,5 +39,6 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("tavo");
+    testing::UnitTest::GetInstance()->listeners().Append(new TakeBackTheEnd);
     return RUN_ALL_TESTS();
 }

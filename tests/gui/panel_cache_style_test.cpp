@@ -135,5 +135,15 @@ TEST_F(CachedBoxes, ABoxFollowsItsColoursSizeAndState) {
     EXPECT_LE(LargestDifference(Look(), switchedOff), 1) << "a switched-off box";
 }
 
+// A new title at the same size: the title's place and the frame's gap for it follow the text.
+TEST_F(CachedBoxes, AFrameShowsEachNewTitleAtTheSameSize) {
+    LookWith(PanelCacheStyle::Shared());
+    for (const char* title : {"Fluorometer", "Fluorometer 10-AU on the bench", "", "Fl", "Fluorometer"}) {
+        m_frame->setTitle(title);
+        const QImage cached = LookWith(PanelCacheStyle::Shared());
+        EXPECT_LE(LargestDifference(cached, LookWith(QApplication::style())), 1) << '"' << title << '"';
+    }
+}
+
 }  // namespace
 }  // namespace tavo

@@ -64,7 +64,7 @@ protected:
     QTemporaryDir m_home;
     PathMapper m_mapper{m_home.path().toStdString(), m_home.filePath("drives").toStdString()};
     ModalAnswerer m_boxes;
-    GuiHost m_host{m_mapper, ""};
+    GuiHost m_host{m_mapper, "/dev/null/no-port"};  // a device that cannot be: no port is read here
     Program m_program{m_host, TextFiles(m_mapper)};
 };
 

@@ -109,6 +109,12 @@ TEST_F(StripChartCanvas, AFrameDrawnAgainForANewSizeStaysThin) {
         ++leftEdge;
     EXPECT_EQ(leftEdge, 1) << "the left side of the frame is one pixel wide";
     EXPECT_NEAR(frame.front(), PixelOf(0), 1);
+    // Drawn again, not the old picture stretched: the window shows a chart drawn afresh at the size.
+    QtDrawingSurface fresh;
+    fresh.Resize(m_canvas->size());
+    StripChartData same = State().chart;
+    StripChart(same, State().run.ChartColour).SetPictureBox(&fresh);
+    EXPECT_EQ(m_canvas->grab().toImage().convertToFormat(QImage::Format_RGB32), fresh.Image());
 }
 
 }  // namespace

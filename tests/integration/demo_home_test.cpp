@@ -18,6 +18,7 @@
 #include "main/DemoHome.h"
 #include "model/AquireScreen.h"
 #include "support/ProgramAtStation.h"
+#include "support/PseudoTerminal.h"
 
 namespace fs = std::filesystem;
 
@@ -53,7 +54,9 @@ TEST_F(DemoHome, HoldsTheNextStationAsTheCreationFormWritesItWithTheDepthsOfTheC
 TEST_F(DemoHome, LoadsInTheProgramWithItsCtdFilesAndLoggedStandards) {
     std::string error;
     ASSERT_TRUE(BuildDemoHome(Home(), error)) << error;
-    testing::QuietHost host(testing::HomeMapper(Home()), "");
+    testing::PseudoTerminal line;  // the login opens the port
+    ASSERT_TRUE(line.IsOpen());
+    testing::QuietHost host(testing::HomeMapper(Home()), line.Device());
     Program program(host, TextFiles(testing::HomeMapper(Home())));
     AttachWindows(program);
     ASSERT_TRUE(testing::ComeToStation(program, error)) << error;

@@ -62,11 +62,36 @@ constexpr const char* kOld =
     "93.3 70.0\r\nKALDER\r\n0.0 0.0 0.0 0.0\r\n0.0 0.0 0.0 0.0\r\n005   2 0.00987 2.011\r\n"
     "2 07    3  138 8 \r\n2 08    3  138 8 \r\n";
 
-// Station 005 measured (two samples), printer and database output on; its second save.
+// Station 004, saved before into the cruise database and its backup copy.
+CruiseStation StationBefore() {
+    CruiseStation s;
+    s.cruise = "0707SL";
+    s.procNumber = "004";
+    s.cast = 1;
+    s.lineStation = "93.3 65.0";
+    CruiseSampleRow row;
+    row.row = 1;
+    row.vial = "11";
+    row.bottle = "05";
+    row.depthM = 10;
+    row.rb = 0.8;
+    row.ra = 0.4;
+    s.samples = {row};
+    return s;
+}
+
+// Station 005 measured (two samples), printer and database output on; its second save. With
+// stationBefore, the database and its copy hold station 004 already.
 struct Station {
-    explicit Station(std::shared_ptr<CountedCalls> calls)
+    explicit Station(std::shared_ptr<CountedCalls> calls, bool stationBefore = false)
         : calls(calls), program(host, TextFiles(PathMapper(home.path, home.path / "drives"), calls)) {
         unsetenv(kCruiseDatabaseVariable);
+        if (stationBefore) {
+            auto db = OpenCruiseDatabase(home.path / "cruises/0707SL.sqlite");
+            WriteCruiseStations(*db, {StationBefore()});
+            fs::create_directories(home.path / "drives/x/backup");
+            CopyCruiseDatabase(*db, home.path / "drives/x/backup/0707SL.sqlite");
+        }
         SetCruiseFileCallCheck([counted = calls.get()] { return counted->Passes(); });
         home.Write("drives/x/chl/chl005", kOld);
         home.Write("drives/x/chl/chl005Base", kOld);
@@ -121,10 +146,16 @@ struct Station {
         return files;
     }
 
-    // The stations of the cruise database and of its backup copy.
-    std::pair<std::vector<CruiseStation>, std::vector<CruiseStation>> Stations() const {
-        return {ReadCruiseStations(home.path / "cruises/0707SL.sqlite"),
-                ReadCruiseStations(home.path / "drives/x/backup/0707SL.sqlite")};
+    // The stations of the cruise database and of its backup copy; why says what could not be read.
+    std::pair<std::vector<CruiseStation>, std::vector<CruiseStation>> Stations(
+        std::string* why = nullptr) const {
+        std::string dbWhy;
+        std::string copyWhy;
+        auto stations =
+            std::make_pair(ReadCruiseStations(home.path / "cruises/0707SL.sqlite", &dbWhy),
+                           ReadCruiseStations(home.path / "drives/x/backup/0707SL.sqlite", &copyWhy));
+        if (why) *why = dbWhy + (dbWhy.empty() || copyWhy.empty() ? "" : "; ") + copyWhy;
+        return stations;
     }
 
     test::TempHome home;
@@ -147,15 +178,15 @@ std::string Differences(const std::map<std::string, std::string>& want,
 constexpr const char* kCruiseExport = "drives/x/chl/0707SLChldb.csv";
 constexpr const char* kCruiseFallback = "drives/x/chl/0707SL005Chldb.csv";
 
-std::map<std::string, std::string> CleanSave(long* callCount,
-                                             std::vector<CruiseStation>* stations = nullptr) {
+std::map<std::string, std::string> CleanSave(long* callCount, std::vector<CruiseStation>* stations = nullptr,
+                                             bool stationBefore = false) {
     auto calls = std::make_shared<CountedCalls>();
-    Station station(calls);
+    Station station(calls, stationBefore);
     EXPECT_TRUE(SaveStation(station.program).complete);
     *callCount = calls->count;
     if (stations) {
         *stations = station.Stations().first;
-        EXPECT_EQ(stations->size(), 1u);
+        EXPECT_EQ(stations->size(), stationBefore ? 2u : 1u);
         EXPECT_EQ(station.Stations().second, *stations);
     }
     return station.Files();
@@ -198,7 +229,9 @@ TEST(StationSaveFaults, AFailedWriteTriedAgainLeavesExactlyTheFilesOfASaveWithou
 TEST(StationSaveFaults, CancelledOrKilledAnywhereTheStationFileIsTheOldOrTheNewOne) {
     long calls = 0;
     std::vector<CruiseStation> cruise;
-    const std::map<std::string, std::string> clean = CleanSave(&calls, &cruise);
+    const std::map<std::string, std::string> clean = CleanSave(&calls, &cruise, true);
+    const std::vector<CruiseStation> before = {StationBefore()};
+    bool copyAsBefore = false;
     const std::string newFile = clean.at("drives/x/chl/chl005");
     ASSERT_NE(newFile, kOld);
     for (bool killed : {false, true}) {
@@ -206,7 +239,7 @@ TEST(StationSaveFaults, CancelledOrKilledAnywhereTheStationFileIsTheOldOrTheNewO
             auto counted = std::make_shared<CountedCalls>();
             counted->failAt = k;
             counted->forGood = killed;
-            Station station(counted);
+            Station station(counted, true);
             const SaveResult result = SaveStation(station.program);  // every question: Cancel
             const std::string story = (killed ? "killed at call " : "cancelled at call ") + std::to_string(k);
             const std::string now = station.home.Read("drives/x/chl/chl005");
@@ -223,13 +256,17 @@ TEST(StationSaveFaults, CancelledOrKilledAnywhereTheStationFileIsTheOldOrTheNewO
                 for (const auto& entry : fs::recursive_directory_iterator(station.home.path))
                     EXPECT_FALSE(entry.path().string().ends_with(".tavo-new"))
                         << story << ": left " << entry.path();
-            // The database and its copy: no station yet (there was none before) or the whole new one.
+            // The database and its copy: readable, with the stations before or the whole new one too.
             counted->failAt = 0;
-            const auto [db, copy] = station.Stations();
-            EXPECT_TRUE(db.empty() || db == cruise) << story;
-            EXPECT_TRUE(copy.empty() || copy == cruise) << story;
+            std::string why;
+            const auto [db, copy] = station.Stations(&why);
+            EXPECT_EQ(why, "") << story;
+            EXPECT_TRUE(db == before || db == cruise) << story;
+            EXPECT_TRUE(copy == before || copy == cruise) << story;
+            copyAsBefore = copyAsBefore || copy == before;
         }
     }
+    EXPECT_TRUE(copyAsBefore) << "no cut left the copy as it was: the stations before do not compare";
 }
 
 TEST(StationSaveFaults, ACancelledReportWriteLeavesOutTheReportOnlyAndSaysSo) {

@@ -70,7 +70,8 @@ protected:
     QByteArray m_savedPath;
     QByteArray m_savedVisual;
     QByteArray m_savedEditor;
-    testing::QuietHost m_host{PathMapper("/home/analyst/tavo", "/home/analyst/tavo/drives"), ""};
+    testing::QuietHost m_host{PathMapper("/home/analyst/tavo", "/home/analyst/tavo/drives"),
+                              "/dev/null/no-port"};  // no port is read here
 };
 
 TEST_F(EditorStart, ATerminalEditorRunsInATerminalWhenTheDesktopCannotOpenTheFile) {

@@ -52,7 +52,7 @@ protected:
     }
 
     const std::filesystem::path m_folder = MakeFolder();
-    QuietHost m_host{PathMapper(m_folder, m_folder / "drives"), ""};
+    QuietHost m_host{PathMapper(m_folder, m_folder / "drives"), "/dev/null/no-port"};  // none is read
     Program m_program{m_host, TextFiles(PathMapper(m_folder, m_folder / "drives"))};
 };
 

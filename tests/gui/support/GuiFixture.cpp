@@ -22,6 +22,7 @@ namespace tavo::testing {
 
 void GuiFixture::SetUp() {
     ASSERT_TRUE(m_home.isValid());
+    ASSERT_TRUE(m_quietLine.IsOpen());
 }
 
 void GuiFixture::TearDown() {
@@ -31,7 +32,8 @@ void GuiFixture::TearDown() {
 
 void GuiFixture::StartWithTemplate(const std::string& serialDevice) {
     const std::filesystem::path home = m_home.path().toStdString();
-    WindowOptions options{PathMapper(home, home / "drives"), serialDevice, {}};
+    WindowOptions options{
+        PathMapper(home, home / "drives"), serialDevice.empty() ? m_quietLine.Device() : serialDevice, {}};
     m_session = std::make_unique<GuiSession>(options);
     m_boxes.Answer(QMessageBox::No);
     m_boxes.Answer(QMessageBox::Ok);

@@ -12,6 +12,7 @@
 #include "gui/GuiSession.h"
 #include "gui/ScreenView.h"
 #include "support/ModalAnswerer.h"
+#include "support/PseudoTerminal.h"
 
 namespace tavo::testing {
 
@@ -22,6 +23,8 @@ protected:
     void TearDown() override;
 
     // Starts the program; the missing configuration is replaced by the template (No, then OK).
+    // Without a device named, the port is a quiet pseudo-terminal of the test's own, never the
+    // machine's serial port the template's port number stands for.
     void StartWithTemplate(const std::string& serialDevice = {});
     // A base file as the program creates it, in the template's data folder.
     void WriteBaseFile(const std::string& procNumber, const std::vector<std::string>& bottles);
@@ -44,6 +47,7 @@ protected:
 
     QTemporaryDir m_home;
     ModalAnswerer m_boxes;
+    PseudoTerminal m_quietLine;
     std::unique_ptr<GuiSession> m_session;
 };
 
