@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3
     libxkbcommon-dev libxcb1-dev libfontconfig-dev xvfb xauth socat fonts-dejavu-core
+    openbox xdotool
     chromium poppler-utils fonts-liberation
     dpkg-dev desktop-file-utils lintian help2man
     clang libclang-rt-14-dev e2fsprogs util-linux

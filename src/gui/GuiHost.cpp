@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QThread>
+#include <QWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ namespace tavo {
 // Sees every key before the focused widget, so the screen's own key handler always comes first.
 class KeyRouter : public QObject {
 public:
+    explicit KeyRouter(GuiHost& host) : m_host(host) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -34,9 +37,16 @@ public:
         if (focus ? widget != focus : widget != widget->window()) return false;  // the key's first stop only
         auto* view = dynamic_cast<ScreenView*>(widget->window());
         if (!view) return false;  // a message box or file dialog handles its own keys
-        const std::string key = KeyName(*static_cast<QKeyEvent*>(event));
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // The window system can hand the keyboard back to a window the program has hidden since
+        // (the login after a question asked while it closed): its buttons must not take the key.
+        if (!view->isVisible() || !view->Model().visible) return m_host.KeyForHiddenWindow(*keyEvent);
+        const std::string key = KeyName(*keyEvent);
         return !key.empty() && view->HandleKey(focus, key);
     }
+
+private:
+    GuiHost& m_host;
 };
 
 namespace {
@@ -87,8 +97,15 @@ private:
 }  // namespace
 
 GuiHost::GuiHost(PathMapper mapper, std::string serialDevice)
-    : PlatformHost(std::move(mapper), std::move(serialDevice)), m_keys(std::make_unique<KeyRouter>()) {
+    : PlatformHost(std::move(mapper), std::move(serialDevice)), m_keys(std::make_unique<KeyRouter>(*this)) {
     qApp->installEventFilter(m_keys.get());
+    // A hidden window that gets the keyboard passes it on to the window the analyst works in.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, m_keys.get(), [this](QWindow* window) {
+        if (!window || m_quit) return;
+        for (const auto& [name, view] : m_views)
+            if (view->windowHandle() == window && !view->isVisible())
+                QTimer::singleShot(0, m_keys.get(), [this] { GiveKeyboardBack(KeyboardOwner()); });
+    });
     m_cursorBlink = std::make_unique<CursorBlinkTimeout>();
     QApplication::setQuitOnLastWindowClosed(false);  // the program ends only by its own Quit
 }
@@ -290,6 +307,27 @@ void GuiHost::RaiseWindow(const std::string& form) {
 
 // A desktop gives the keyboard back to the window a dialog came from; without a window manager
 // (Xvfb, a kiosk session) nothing does, and Enter and Space after the dialog would go nowhere.
+ScreenView* GuiHost::KeyboardOwner() const {
+    if (ScreenView* last = View(m_activated); last && last->isVisible()) return last;
+    return dynamic_cast<ScreenView*>(DialogParent());
+}
+
+bool GuiHost::KeyForHiddenWindow(const QKeyEvent& event) {
+    ScreenView* owner = KeyboardOwner();
+    if (!owner || m_quit) return true;  // no window to take it: the key is dropped
+    GiveKeyboardBack(owner);
+    QWidget* focus = owner->focusWidget();
+    const std::string key = KeyName(event);
+    if (!key.empty() && owner->HandleKey(focus, key)) return true;
+    // A key the screen leaves (typing into a box) goes to the owner's focused widget.
+    if (focus) {
+        QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                       static_cast<ushort>(event.count()));
+        QCoreApplication::sendEvent(focus, &copy);
+    }
+    return true;
+}
+
 void GuiHost::GiveKeyboardBack(QWidget* window) {
     if (m_quit || !window || !window->isVisible() || window->isActiveWindow()) return;
     window->activateWindow();

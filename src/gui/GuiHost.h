@@ -15,6 +15,7 @@
 #include "gui/QtDrawingSurface.h"
 #include "platform/PlatformHost.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace tavo {
@@ -54,6 +55,8 @@ public:
     void Dispatch(const std::function<void()>& event);
     // A focus change, run in order before the next event (a box may ask questions when left).
     void QueueFocus(std::function<void()> event);
+    // A key that reached a window the program hid: the window the analyst works in takes it.
+    bool KeyForHiddenWindow(const QKeyEvent& event);
     QtDrawingSurface& ChartSurface() { return m_surface; }
     ScreenView* View(std::string_view form) const;  // nullptr until the window was first shown
     bool QuitRequested() const { return m_quit; }
@@ -68,6 +71,8 @@ private:
     void FlushFocus();
     QWidget* DialogParent() const;
     void GiveKeyboardBack(QWidget* window);
+    // The shown window the keyboard belongs to: the one the program activated last, else the active one.
+    ScreenView* KeyboardOwner() const;
 
     std::map<std::string, std::unique_ptr<ScreenView>, std::less<>> m_views;
     std::unique_ptr<KeyRouter> m_keys;
