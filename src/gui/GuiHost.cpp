@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QThread>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -137,15 +137,16 @@ QWidget* GuiHost::DialogParent() const {
     return nullptr;
 }
 
-Answer GuiHost::MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) {
+Answer GuiHost::Question(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                         bool enterNo) {
     if (m_quit) return WayOut(buttons);
     RefreshAll();  // the box reports on what the windows show
     const QString caption = title.empty() ? QCoreApplication::applicationName() : ToQt(title);
     QWidget* parent = DialogParent();
     QMessageBox box(IconOf(icon), caption, ToQt(text), ButtonsOf(buttons), parent);
     box.setTextFormat(Qt::PlainText);  // "<Spacebar>" is text, not a tag
-    box.setDefaultButton(buttons == Buttons::OK || buttons == Buttons::OKCancel ? QMessageBox::Ok
-                                                                                : QMessageBox::Yes);
+    const bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel;
+    box.setDefaultButton(!yesNo ? QMessageBox::Ok : enterNo ? QMessageBox::No : QMessageBox::Yes);
     box.exec();
     GiveKeyboardBack(parent);
     switch (box.standardButton(box.clickedButton())) {

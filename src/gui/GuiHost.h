@@ -31,7 +31,14 @@ public:
     GuiHost(PathMapper mapper, std::string serialDevice);
     ~GuiHost() override;
 
-    Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) override;
+    Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons,
+                      Icon icon) override {
+        return Question(text, title, buttons, icon, false);
+    }
+    Answer MessageBoxEnterNo(const std::string& text, const std::string& title, Buttons buttons,
+                             Icon icon) override {
+        return Question(text, title, buttons, icon, true);
+    }
     std::string OpenFileDialog(const std::string& filter, const std::string& folder) override;
     bool SelectPrinter() override;
     void PrinterFont(const std::string& name, int size) override { m_printout.SetFont(name, size); }
@@ -63,6 +70,8 @@ public:
     int ExitCode() const { return m_exitCode; }
 
 private:
+    Answer Question(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                    bool enterNo);
     ScreenView& ViewFor(const std::string& form);
     // Returns the models' stamp as the windows now show them; see ScreenView::Sync.
     ModelStamp RefreshAll(bool onlyChanged = false);
