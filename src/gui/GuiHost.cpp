@@ -196,23 +196,33 @@ bool GuiHost::SelectPrinter() {
 
 void GuiHost::PrintLine(const std::string& line) {
     m_printout.PrintLine(line);
-    if (!m_printout.TakeFirstFileNotice()) return;
-    // Told once a run, and without stopping the save: the pages of every later printout go the same way.
-    const QString file = m_printout.DocumentFile();
-    const QString text =
-        Printout::PrinterInstalled()
-            ? "The printed station log is kept as a PDF file beside the report:\n" + file
-            : "No printer is installed: the printed station log is kept as a PDF file beside "
-              "the report:\n" +
-                  file;
+    TellWherePrinted();
+}
+
+void GuiHost::EndDocument() {
+    m_printout.EndDocument();
+    TellWherePrinted();
+}
+
+// Without stopping the save: one notice window, showing the latest news until it is read.
+void GuiHost::TellWherePrinted() {
+    const QString text = m_printout.TakeNotice();
+    if (text.isEmpty()) return;
     std::fprintf(stderr, "tavo: %s\n", QString(text).replace('\n', ' ').toLocal8Bit().constData());
-    auto* notice =
-        new QMessageBox(QMessageBox::Information, "Printer", text, QMessageBox::Ok, DialogParent());
-    notice->setAttribute(Qt::WA_DeleteOnClose);
-    notice->setWindowModality(Qt::NonModal);
-    notice->setTextFormat(Qt::PlainText);
-    notice->show();
-    m_printNotice = notice;
+    if (m_quit) return;
+    QWidget* parent = DialogParent();
+    if (m_printNotice && m_printNotice->parentWidget() != parent) m_printNotice->close();
+    if (!m_printNotice) {
+        auto* notice =
+            new QMessageBox(QMessageBox::Information, "Printer", QString(), QMessageBox::Ok, parent);
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setWindowModality(Qt::NonModal);
+        notice->setTextFormat(Qt::PlainText);
+        m_printNotice = notice;
+    }
+    m_printNotice->setText(text);
+    m_printNotice->show();
+    m_printNotice->raise();
 }
 
 void GuiHost::Pause(int ms) {

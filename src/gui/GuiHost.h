@@ -43,7 +43,7 @@ public:
     bool SelectPrinter() override;
     void PrinterFont(const std::string& name, int size) override { m_printout.SetFont(name, size); }
     void PrintLine(const std::string& line) override;
-    void EndDocument() override { m_printout.EndDocument(); }
+    void EndDocument() override;
     void PrinterFile(const std::string& pdfPath) override { m_printout.SetFile(pdfPath); }
     void Pause(int ms) override;
     void ShowWindow(const std::string& form) override;
@@ -80,6 +80,7 @@ private:
     void FlushFocus();
     QWidget* DialogParent() const;
     void GiveKeyboardBack(QWidget* window);
+    void TellWherePrinted();
     // The shown window the keyboard belongs to: the one the program activated last, else the active one.
     ScreenView* KeyboardOwner() const;
 
