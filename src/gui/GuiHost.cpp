@@ -210,7 +210,9 @@ void GuiHost::TellWherePrinted() {
     if (text.isEmpty()) return;
     std::fprintf(stderr, "tavo: %s\n", QString(text).replace('\n', ' ').toLocal8Bit().constData());
     if (m_quit) return;
-    QWidget* parent = DialogParent();
+    // The notice is about the station: over the acquisition screen, which outlasts What's Next.
+    QWidget* parent = View("frmAquire");
+    if (!parent || !parent->isVisible()) parent = DialogParent();
     if (m_printNotice && m_printNotice->parentWidget() != parent) m_printNotice->close();
     if (!m_printNotice) {
         auto* notice =
