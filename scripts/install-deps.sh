@@ -6,8 +6,10 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsqlite3-dev sqlite3
+    libsqlite3-dev sqlite3 libcups2-dev
+    cups-daemon cups-client cups-ipp-utils cups-filters
     libxkbcommon-dev libxcb1-dev libfontconfig-dev xvfb xauth socat fonts-dejavu-core
+    openbox xdotool
     chromium poppler-utils fonts-liberation
     dpkg-dev desktop-file-utils lintian help2man
     clang libclang-rt-14-dev e2fsprogs util-linux

@@ -27,6 +27,12 @@ bool AskedYes(Program& program, std::string_view text, std::string_view title, B
     return Ask(program, std::string(text), std::string(title), buttons, icon) == Answer::Yes;
 }
 
+// Recalculating, restarting and resetting throw work away: only a deliberate Yes does it.
+bool AskedYesNotByEnter(Program& program, std::string_view text, std::string_view title, Buttons buttons,
+                        Icon icon) {
+    return AskEnterNo(program, std::string(text), std::string(title), buttons, icon) == Answer::Yes;
+}
+
 void AllowRaAboveRb(Program& program) {
     if (!AskedYes(program, "Do you want to allow Ra > Rb?", "Override?", Buttons::YesNoCancel, Icon::None))
         return;
@@ -46,7 +52,8 @@ void AskChangeStep(Program& program) {
 }
 
 void Recalculate(Program& program) {
-    if (!AskedYes(program, "Recalculate all values? Y/N", "Recalculate?", Buttons::YesNo, Icon::Critical))
+    if (!AskedYesNotByEnter(program, "Recalculate all values? Y/N", "Recalculate?", Buttons::YesNo,
+                            Icon::Critical))
         return;
     const std::string& mode = program.run.RunMode;
     if (mode == kModeReload || mode == kModeBlank)
@@ -56,7 +63,8 @@ void Recalculate(Program& program) {
 }
 
 void Restart(Program& program) {
-    if (!AskedYes(program, "Restart? Y/N", "Do you want to start over?", Buttons::YesNo, Icon::Critical))
+    if (!AskedYesNotByEnter(program, "Restart? Y/N", "Do you want to start over?", Buttons::YesNo,
+                            Icon::Critical))
         return;
     RunStep(program) = std::string(kStepLoadBlank);
     program.reader.ReadCount = 0;
@@ -98,7 +106,7 @@ void SaveDatalog(Program& program) {
 }
 
 void ResetProgram(Program& program) {
-    if (!AskedYes(program, kResetQuestion, kResetTitle, Buttons::YesNo, Icon::None)) return;
+    if (!AskedYesNotByEnter(program, kResetQuestion, kResetTitle, Buttons::YesNo, Icon::None)) return;
     RunStep(program) = std::string(kStepStart);
     program.run.RunMode = std::string(kModeBlank);
     ClearStation(program);

@@ -31,6 +31,11 @@ public:
     // Modal questions and dialogs.
     virtual Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons,
                               Icon icon) = 0;
+    // The same question with No on Enter: a stray Enter must not empty or redo the analyst's work.
+    virtual Answer MessageBoxEnterNo(const std::string& text, const std::string& title, Buttons buttons,
+                                     Icon icon) {
+        return MessageBox(text, title, buttons, icon);
+    }
     // filter as "description|pattern"; returns the chosen path, or "" when cancelled.
     virtual std::string OpenFileDialog(const std::string& filter, const std::string& folder) = 0;
 

@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,8 @@ namespace tavo {
 // Sees every key before the focused widget, so the screen's own key handler always comes first.
 class KeyRouter : public QObject {
 public:
+    explicit KeyRouter(GuiHost& host) : m_host(host) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -34,9 +37,16 @@ public:
         if (focus ? widget != focus : widget != widget->window()) return false;  // the key's first stop only
         auto* view = dynamic_cast<ScreenView*>(widget->window());
         if (!view) return false;  // a message box or file dialog handles its own keys
-        const std::string key = KeyName(*static_cast<QKeyEvent*>(event));
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // The window system can hand the keyboard back to a window the program has hidden since
+        // (the login after a question asked while it closed): its buttons must not take the key.
+        if (!view->isVisible() || !view->Model().visible) return m_host.KeyForHiddenWindow(*keyEvent);
+        const std::string key = KeyName(*keyEvent);
         return !key.empty() && view->HandleKey(focus, key);
     }
+
+private:
+    GuiHost& m_host;
 };
 
 namespace {
@@ -87,8 +97,15 @@ private:
 }  // namespace
 
 GuiHost::GuiHost(PathMapper mapper, std::string serialDevice)
-    : PlatformHost(std::move(mapper), std::move(serialDevice)), m_keys(std::make_unique<KeyRouter>()) {
+    : PlatformHost(std::move(mapper), std::move(serialDevice)), m_keys(std::make_unique<KeyRouter>(*this)) {
     qApp->installEventFilter(m_keys.get());
+    // A hidden window that gets the keyboard passes it on to the window the analyst works in.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, m_keys.get(), [this](QWindow* window) {
+        if (!window || m_quit) return;
+        for (const auto& [name, view] : m_views)
+            if (view->windowHandle() == window && !view->isVisible())
+                QTimer::singleShot(0, m_keys.get(), [this] { GiveKeyboardBack(KeyboardOwner()); });
+    });
     m_cursorBlink = std::make_unique<CursorBlinkTimeout>();
     QApplication::setQuitOnLastWindowClosed(false);  // the program ends only by its own Quit
 }
@@ -120,15 +137,16 @@ QWidget* GuiHost::DialogParent() const {
     return nullptr;
 }
 
-Answer GuiHost::MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) {
+Answer GuiHost::Question(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                         bool enterNo) {
     if (m_quit) return WayOut(buttons);
     RefreshAll();  // the box reports on what the windows show
     const QString caption = title.empty() ? QCoreApplication::applicationName() : ToQt(title);
     QWidget* parent = DialogParent();
     QMessageBox box(IconOf(icon), caption, ToQt(text), ButtonsOf(buttons), parent);
     box.setTextFormat(Qt::PlainText);  // "<Spacebar>" is text, not a tag
-    box.setDefaultButton(buttons == Buttons::OK || buttons == Buttons::OKCancel ? QMessageBox::Ok
-                                                                                : QMessageBox::Yes);
+    const bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel;
+    box.setDefaultButton(!yesNo ? QMessageBox::Ok : enterNo ? QMessageBox::No : QMessageBox::Yes);
     box.exec();
     GiveKeyboardBack(parent);
     switch (box.standardButton(box.clickedButton())) {
@@ -178,23 +196,35 @@ bool GuiHost::SelectPrinter() {
 
 void GuiHost::PrintLine(const std::string& line) {
     m_printout.PrintLine(line);
-    if (!m_printout.TakeFirstFileNotice()) return;
-    // Told once a run, and without stopping the save: the pages of every later printout go the same way.
-    const QString file = m_printout.DocumentFile();
-    const QString text =
-        Printout::PrinterInstalled()
-            ? "The printed station log is kept as a PDF file beside the report:\n" + file
-            : "No printer is installed: the printed station log is kept as a PDF file beside "
-              "the report:\n" +
-                  file;
+    TellWherePrinted();
+}
+
+void GuiHost::EndDocument() {
+    m_printout.EndDocument();
+    TellWherePrinted();
+}
+
+// Without stopping the save: one notice window, showing the latest news until it is read.
+void GuiHost::TellWherePrinted() {
+    const QString text = m_printout.TakeNotice();
+    if (text.isEmpty()) return;
     std::fprintf(stderr, "tavo: %s\n", QString(text).replace('\n', ' ').toLocal8Bit().constData());
-    auto* notice =
-        new QMessageBox(QMessageBox::Information, "Printer", text, QMessageBox::Ok, DialogParent());
-    notice->setAttribute(Qt::WA_DeleteOnClose);
-    notice->setWindowModality(Qt::NonModal);
-    notice->setTextFormat(Qt::PlainText);
-    notice->show();
-    m_printNotice = notice;
+    if (m_quit) return;
+    // The notice is about the station: over the acquisition screen, which outlasts What's Next.
+    QWidget* parent = View("frmAquire");
+    if (!parent || !parent->isVisible()) parent = DialogParent();
+    if (m_printNotice && m_printNotice->parentWidget() != parent) m_printNotice->close();
+    if (!m_printNotice) {
+        auto* notice =
+            new QMessageBox(QMessageBox::Information, "Printer", QString(), QMessageBox::Ok, parent);
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setWindowModality(Qt::NonModal);
+        notice->setTextFormat(Qt::PlainText);
+        m_printNotice = notice;
+    }
+    m_printNotice->setText(text);
+    m_printNotice->show();
+    m_printNotice->raise();
 }
 
 void GuiHost::Pause(int ms) {
@@ -290,6 +320,27 @@ void GuiHost::RaiseWindow(const std::string& form) {
 
 // A desktop gives the keyboard back to the window a dialog came from; without a window manager
 // (Xvfb, a kiosk session) nothing does, and Enter and Space after the dialog would go nowhere.
+ScreenView* GuiHost::KeyboardOwner() const {
+    if (ScreenView* last = View(m_activated); last && last->isVisible()) return last;
+    return dynamic_cast<ScreenView*>(DialogParent());
+}
+
+bool GuiHost::KeyForHiddenWindow(const QKeyEvent& event) {
+    ScreenView* owner = KeyboardOwner();
+    if (!owner || m_quit) return true;  // no window to take it: the key is dropped
+    GiveKeyboardBack(owner);
+    QWidget* focus = owner->focusWidget();
+    const std::string key = KeyName(event);
+    if (!key.empty() && owner->HandleKey(focus, key)) return true;
+    // A key the screen leaves (typing into a box) goes to the owner's focused widget.
+    if (focus) {
+        QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                       static_cast<ushort>(event.count()));
+        QCoreApplication::sendEvent(focus, &copy);
+    }
+    return true;
+}
+
 void GuiHost::GiveKeyboardBack(QWidget* window) {
     if (m_quit || !window || !window->isVisible() || window->isActiveWindow()) return;
     window->activateWindow();

@@ -15,6 +15,7 @@
 #include "gui/QtDrawingSurface.h"
 #include "platform/PlatformHost.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace tavo {
@@ -30,12 +31,19 @@ public:
     GuiHost(PathMapper mapper, std::string serialDevice);
     ~GuiHost() override;
 
-    Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) override;
+    Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons,
+                      Icon icon) override {
+        return Question(text, title, buttons, icon, false);
+    }
+    Answer MessageBoxEnterNo(const std::string& text, const std::string& title, Buttons buttons,
+                             Icon icon) override {
+        return Question(text, title, buttons, icon, true);
+    }
     std::string OpenFileDialog(const std::string& filter, const std::string& folder) override;
     bool SelectPrinter() override;
     void PrinterFont(const std::string& name, int size) override { m_printout.SetFont(name, size); }
     void PrintLine(const std::string& line) override;
-    void EndDocument() override { m_printout.EndDocument(); }
+    void EndDocument() override;
     void PrinterFile(const std::string& pdfPath) override { m_printout.SetFile(pdfPath); }
     void Pause(int ms) override;
     void ShowWindow(const std::string& form) override;
@@ -54,12 +62,16 @@ public:
     void Dispatch(const std::function<void()>& event);
     // A focus change, run in order before the next event (a box may ask questions when left).
     void QueueFocus(std::function<void()> event);
+    // A key that reached a window the program hid: the window the analyst works in takes it.
+    bool KeyForHiddenWindow(const QKeyEvent& event);
     QtDrawingSurface& ChartSurface() { return m_surface; }
     ScreenView* View(std::string_view form) const;  // nullptr until the window was first shown
     bool QuitRequested() const { return m_quit; }
     int ExitCode() const { return m_exitCode; }
 
 private:
+    Answer Question(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                    bool enterNo);
     ScreenView& ViewFor(const std::string& form);
     // Returns the models' stamp as the windows now show them; see ScreenView::Sync.
     ModelStamp RefreshAll(bool onlyChanged = false);
@@ -68,6 +80,9 @@ private:
     void FlushFocus();
     QWidget* DialogParent() const;
     void GiveKeyboardBack(QWidget* window);
+    void TellWherePrinted();
+    // The shown window the keyboard belongs to: the one the program activated last, else the active one.
+    ScreenView* KeyboardOwner() const;
 
     std::map<std::string, std::unique_ptr<ScreenView>, std::less<>> m_views;
     std::unique_ptr<KeyRouter> m_keys;

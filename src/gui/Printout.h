@@ -12,9 +12,10 @@ class QPrinter;
 namespace tavo {
 
 // The printed station log: lines go to the chosen printer, a page at a time, until the document
-// ends. Without an installed printer (or with TAVO_PRINT_PDF=1) they go to the PDF file named
-// for the document, so a ship without a printer still gets its pages; without either nothing is
-// printed and nothing is said, as the program ignores printer errors.
+// ends; the job is titled after the document's file ("chl007"). Without an installed printer (or
+// with TAVO_PRINT_PDF=1), and when the printer's queue is stopped or refuses the job, they go to
+// the PDF file named for the document, so the pages are never lost; without either nothing is
+// printed and nothing is said.
 class Printout {
 public:
     Printout();
@@ -34,23 +35,30 @@ public:
 
     // The file the open document goes to; empty while printing on paper or when none is open.
     const QString& DocumentFile() const { return m_documentFile; }
-    // True once after the first document of the run that went to a file started.
-    bool TakeFirstFileNotice();
+    // What the analyst is told about where the printout went, once: empty when nothing is new.
+    // A file without a printer is told for the first document of the run only.
+    QString TakeNotice();
 
 private:
     bool Begin();
     QPrinter* BeginFileDocument();
+    QPrinter* BeginQueueDocument(QPrinter& printer);
+    void SubmitQueueDocument();
+    QString DocumentTitle() const;
 
     std::unique_ptr<QPrinter> m_printer;  // the chosen printer
     std::unique_ptr<QPrinter> m_pdf;      // the open document's file
-    QPrinter* m_device = nullptr;         // where the open document goes
+    QString m_queue;                      // the printer whose queue takes the open document
+    QString m_queueFile;                  // the document's pages until the queue has them
+    int m_copies = 1;
+    QString m_notice;
+    QPrinter* m_device = nullptr;  // where the open document goes
     QPainter m_painter;
     QFont m_font;
     std::string m_file;
     QString m_documentFile;
     double m_y = 0;
     bool m_failed = false;  // the document could not start: its remaining lines are dropped
-    bool m_fileNoticeDue = false;
     bool m_fileNoticeGiven = false;
 };
 

@@ -62,6 +62,12 @@ Answer Ask(Program& program, const std::string& text, const std::string& title, 
     return program.host.MessageBox(text, title, buttons, icon);
 }
 
+Answer AskEnterNo(Program& program, const std::string& text, const std::string& title, Buttons buttons,
+                  Icon icon) {
+    const QuestionScope question(program);
+    return program.host.MessageBoxEnterNo(text, title, buttons, icon);
+}
+
 std::string AskForFile(Program& program, const std::string& filter, const std::string& folder) {
     const QuestionScope question(program);
     return program.host.OpenFileDialog(filter, folder);

@@ -151,6 +151,9 @@ struct Program {
 
 // A modal question through the host; the reading loop waits while it is open.
 Answer Ask(Program& program, const std::string& text, const std::string& title, Buttons buttons, Icon icon);
+// A question whose Yes empties or redoes work: Enter answers No.
+Answer AskEnterNo(Program& program, const std::string& text, const std::string& title, Buttons buttons,
+                  Icon icon);
 std::string AskForFile(Program& program, const std::string& filter, const std::string& folder);
 
 void ShowForm(Program& program, Screen& screen);

@@ -86,6 +86,29 @@ TEST_F(OperatorKeys, EachFunctionKeyReachesTheScreenWhateverBoxHasTheFocus) {
     EXPECT_EQ(m_boxes.Unanswered(), 0);
 }
 
+TEST_F(OperatorKeys, EnterOnTheRecalculateRestartAndResetQuestionsAnswersNo) {
+    Press("cmdSkip");  // the begin blank: a restart would take the caption back to "Load Blank"
+    ASSERT_EQ(Model("Command1").text, "Load Copro 3-1");
+    const struct {
+        Qt::Key key;
+        const char* title;
+    } cases[] = {{Qt::Key_F6, "Recalculate?"}, {Qt::Key_F8, "Do you want to start over?"},
+                 {Qt::Key_F10, "Reset Program?"}};
+    for (const auto& c : cases) {
+        const std::size_t seen = m_boxes.Seen().size();
+        m_boxes.AnswerWithKey(Qt::Key_Return);
+        PressInBox(c.key);
+        ASSERT_TRUE(WaitUntil([&] { return m_boxes.Seen().size() == seen + 1; })) << c.title;
+        EXPECT_EQ(LastTitle(), c.title);
+        EXPECT_EQ(m_boxes.Seen().back().answer, QMessageBox::No) << c.title;
+        QTest::qWait(1);
+        EXPECT_EQ(Model("Command1").text, "Load Copro 3-1") << c.title;
+        EXPECT_FALSE(View("frmWhatsNext") && View("frmWhatsNext")->isVisible()) << c.title;
+        EXPECT_FALSE(View("frmLogin") && View("frmLogin")->isVisible()) << c.title;
+        EXPECT_TRUE(View("frmAquire")->isVisible()) << c.title;
+    }
+}
+
 TEST_F(OperatorKeys, TheButtonsPauseStepBackSkipAndAskBeforeQuitting) {
     Press("cmdPause");
     EXPECT_EQ(Find<QPushButton>("frmAquire", "cmdPause")->text(), "&Resume");

@@ -116,6 +116,25 @@ TEST_F(WhatsNextWindow, CancelAnsweredNoStaysAndNextStationWithOkSavesAndLoadsTh
     EXPECT_TRUE(Data("chl002.htm").contains("</html>"));
 }
 
+// The notice of where the printout went is about the station: it stays over the acquisition
+// screen once What's Next has closed, not over the hidden dialog (behind the screen).
+TEST_F(WhatsNextWindow, ThePrinterNoticeOfNextStationStaysOverTheAcquisitionScreen) {
+    qputenv("TAVO_PRINT_PDF", "1");
+    QTest::mouseClick(Choice(0), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("frmWhatsNext", "cmdOK"), Qt::LeftButton);
+    qunsetenv("TAVO_PRINT_PDF");
+    ASSERT_TRUE(WaitUntil([&] { return !View("frmWhatsNext")->isVisible(); })) << m_boxes.Transcript();
+    QMessageBox* notice = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget);
+            box && box->isVisible() && box->windowTitle() == "Printer")
+            notice = box;
+    ASSERT_NE(notice, nullptr) << "no printer notice";
+    EXPECT_EQ(notice->parentWidget(), View("frmAquire"));
+    EXPECT_TRUE(notice->text().contains("chl002.pdf")) << notice->text().toStdString();
+    notice->close();
+}
+
 TEST_F(WhatsNextWindow, ADoubleClickOnEndCoprosAsksBeginOrEnd) {
     m_boxes.Answer(QMessageBox::Yes);
     QTest::mouseDClick(Choice(4), Qt::LeftButton);
