@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "cruisedb/CalibrationSchema.h"
+
 namespace tavo {
 namespace {
 
@@ -87,6 +89,7 @@ void ApplyCruiseSchema(sql::Database& db) {
             "ALTER TABLE sample_rows ADD COLUMN rb_time TEXT; "
             "ALTER TABLE sample_rows ADD COLUMN ra_time TEXT");
     db.Execute(kSchema);
+    if (version < kCalibrationSchemaVersion) AddCalibrationSchema(db);
     db.Execute(("PRAGMA user_version = " + std::to_string(kCruiseSchemaVersion)).c_str());
     transaction.Commit();
 }
