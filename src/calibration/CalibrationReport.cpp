@@ -166,7 +166,7 @@ std::vector<std::string> CalibrationSummary(const CalibrationRun& run, const Cal
                     c.configF + " (ug/mL per unit)");
     lines.push_back("  tau = " + N(c.tau) + (c.tauCvPercent ? " (CV " + N(*c.tauCvPercent, 3) + " %)" : "") +
                     " from " + std::to_string(c.pointsForTau) + " points");
-    lines.push_back("  r = " + N(c.r) + "; estimators: mean " + N(c.mean.f) + ", origin " + N(c.origin.f) +
+    lines.push_back("  r = " + Fixed(c.r, 6) + "; estimators: mean " + N(c.mean.f) + ", origin " + N(c.origin.f) +
                     ", intercept " + N(c.intercept.f) + " (a = " + N(c.intercept.intercept, 3) + " ug/L)");
     std::string used, excluded;
     for (const CalibrationPoint& p : c.points) {
@@ -224,7 +224,7 @@ std::vector<std::string> CalibrationReportHtml(const CalibrationReportHead& head
         h.push_back(Row({EstimatorTitle(estimator) + (estimator == c.estimator ? " (used)" : ""), N(fit.f),
                          estimator == Estimator::Intercept ? N(fit.intercept, 3) : "-", Fixed(fit.r2, 6)}));
     h.push_back("</table>");
-    h.push_back("<p>r = " + N(c.r) + " over " + std::to_string(c.pointsForF) + " points; tau = " + N(c.tau) +
+    h.push_back("<p>r = " + Fixed(c.r, 6) + " over " + std::to_string(c.pointsForF) + " points; tau = " + N(c.tau) +
                 (c.tauCvPercent ? " (CV " + N(*c.tauCvPercent, 3) + " %)" : "") + " over " +
                 std::to_string(c.pointsForTau) + " points; detection limit " + EscapeHtml(DetectionLimit(c)) +
                 ".</p>");
