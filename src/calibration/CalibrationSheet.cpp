@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <set>
 
 #include "common/Text.h"
@@ -194,12 +193,9 @@ SheetParse ParseCalibrationSheet(const std::vector<std::string>& lines) {
 }
 
 std::string SheetNumber(double value) {
-    char text[32];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (StrictNumber(text) == value) break;
-    }
-    return text;
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);  // shortest that reads back
+    return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 std::vector<std::string> CalibrationSheetLines(const CalibrationSheet& sheet, std::string_view procNumber) {

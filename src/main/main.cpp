@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/ProgramHome.h"
+#include "gui/CalibrationWindow.h"
 #include "gui/GuiApp.h"
 #include "gui/RuntimeFolder.h"
 #include "headless/ScriptRunner.h"
@@ -29,6 +30,7 @@ struct Options {
     std::string sheet;
     std::string estimator;
     bool accept = false;
+    bool window = false;
     bool cruiseFinalize = false;
     bool headless = false;
     bool cruiseRebuild = false;
@@ -49,6 +51,7 @@ void Usage() {
         "       tavo --cruise-rebuild [--home DIR] [--drives DIR] [--cruise-db PATH]\n"
         "       tavo --calibrate NNN [--home DIR] [--drives DIR] [--sheet FILE]\n"
         "            [--estimator origin|mean|intercept] [--accept]\n"
+        "       tavo --calibrate NNN --window [--home DIR] [--drives DIR]\n"
         "       tavo --cruise-finalize [--home DIR] [--drives DIR] [--cruise-db PATH]\n"
         "       tavo --help | --version\n"
         "  --home DIR       program folder (c:\\tavo\\): default $TAVO_HOME, else ~/.local/share/tavo\n"
@@ -60,7 +63,8 @@ void Usage() {
         "  --cruise-rebuild build the configured cruise's database anew from its station files\n"
         "  --calibrate NNN  F and tau from the saved CAL run NNN and its sheet (HOME/calibrations/\n"
         "                   CRUISE_NNN.cal, or --sheet FILE): report, database record, and with\n"
-        "                   --accept configuration lines 7 and 8; --estimator chooses how F is fitted\n"
+        "                   --accept configuration lines 7 and 8; --estimator chooses how F is fitted;\n"
+        "                   --window opens the calibration window instead\n"
         "  --cruise-finalize the final values of the cruise from the calibrations before and after it\n"
         "  --headless --script FILE  run a scenario script without windows and print its transcript\n"
         "  --demo           run a whole station against the fluorometer simulator, in its own folder\n"
@@ -102,6 +106,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (!value(options.estimator)) return false;
         } else if (arg == "--accept") {
             options.accept = true;
+        } else if (arg == "--window") {
+            options.window = true;
         } else if (arg == "--cruise-finalize") {
             options.cruiseFinalize = true;
         } else if (arg == "--cruise-rebuild") {
@@ -152,6 +158,10 @@ int main(int argc, char** argv) {
     }
     const tavo::PathMapper mapper(home, tavo::ResolveDrives(options.drives, home));
     if (options.cruiseRebuild) return tavo::RunCruiseRebuild(mapper, std::cout);
+    if (!options.calibrate.empty() && options.window) {
+        tavo::ProvideRuntimeFolder(home / "runtime");
+        return tavo::RunCalibrationWindow(argc, argv, mapper, options.calibrate);
+    }
     if (!options.calibrate.empty()) {
         tavo::CalibrateRequest request;
         request.procNumber = options.calibrate;

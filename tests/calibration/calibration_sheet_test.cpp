@@ -43,6 +43,8 @@ TEST(CalibrationSheet, DefaultsAndWritingBack) {
     ASSERT_EQ("", again.error);
     const std::vector<std::string> once = CalibrationSheetLines(fixture, "990");
     EXPECT_EQ(once, CalibrationSheetLines(*again.sheet, "990"));
+    EXPECT_EQ("200", SheetNumber(200));  // as a person writes it
+    EXPECT_EQ("0.00047977", SheetNumber(0.00047977));
     EXPECT_EQ("c:\\tavo\\calibrations\\0707SL_990.cal", CalibrationSheetPath("0707SL", "990"));
     EXPECT_EQ("c:\\tavo\\calibrations\\07____SL_990.cal", CalibrationSheetPath("07/../SL", "990"));
 }

@@ -20,31 +20,6 @@ namespace {
 
 const std::string kChl = "drives/q/quarn/2007/0707/chl/";
 
-std::string Digits(double reading) {
-    return PadText(std::to_string(static_cast<long>(std::lround(reading * 10000))), 5, "L", "0");
-}
-
-// A station file as the save writes it back, CR LF lines.
-std::string StationFile(const std::string& lineSta, const std::string& blank, const std::string& endBlank,
-                        const std::vector<RunReading>& rows, const std::string& proc) {
-    std::string text = lineSta + "\r\nKALDER\r\n";
-    text += blank + " " + blank + " " + blank + " " + blank + "\r\n";
-    text += endBlank + " " + endBlank + " " + endBlank + " " + endBlank + "\r\n";
-    text += proc + "   " + std::to_string(rows.size()) + "  0.00987  2.011\r\n";
-    for (const RunReading& r : rows) {
-        text += "2" + PadText(std::to_string(r.row), 4, "L") + PadText("3", 5, "L") + PadText("138", 5, "L") +
-                PadText("8", 3, "L") + PadText("1", 4, "L") + PadText("'1'", 4, "L") +
-                PadText(Digits(*r.rb), 8, "L") + PadText(Digits(*r.ra), 8, "L") + "\r\n";
-    }
-    return text;
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
-
 class Calibrate : public ::testing::Test {
 protected:
     Calibrate() {
