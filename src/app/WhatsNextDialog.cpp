@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "acquisition/ModeOptions.h"
+#include "calibration/CalibrationRun.h"
 #include "common/Text.h"
 #include "model/AquireScreen.h"
 #include "model/Events.h"
@@ -92,9 +93,15 @@ void SetStep(Program& program, std::string_view step, std::string_view toolTip, 
 }
 
 // False when the analyst kept the station that could not be saved.
+// The processing number of a CAL run about to be saved, whose calibration window opens after it.
+std::string CalibrationRunOf(Program& program) {
+    return IsCalibrationRunName(StaInfo(program, 1).text) ? program.station.ProcNumber : std::string();
+}
+
 bool NextStation(Program& program, Via via) {
     const bool ok = via == Via::OK;
     if (ok) BeginLongChoice(program);
+    const std::string calibrationRun = CalibrationRunOf(program);
     const SaveResult saved = SaveStation(program);
     if (ok) SetProgress(program, kProgressSaving);
     program.host.EndDocument();
@@ -116,6 +123,7 @@ bool NextStation(Program& program, Via via) {
         ClearReadingDisplays(program);
         EndLongChoice(program);
     }
+    if (!calibrationRun.empty() && saved.stationFileWritten) RequestCalibration(program, calibrationRun);
     return true;
 }
 
@@ -175,8 +183,10 @@ void EndCopros(Program& program, Via via) {
 // saves and prints. False when the analyst keeps a station that could not be saved.
 bool PrintSave(Program& program, Via via) {
     if (via == Via::DoubleClick) {
-        SaveStation(program);
+        const std::string calibrationRun = CalibrationRunOf(program);
+        const SaveResult saved = SaveStation(program);
         program.host.EndDocument();
+        if (!calibrationRun.empty() && saved.stationFileWritten) RequestCalibration(program, calibrationRun);
         return true;
     }
     BeginLongChoice(program);

@@ -131,6 +131,11 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
     sql::Statement insertSample(db, std::string("INSERT INTO sample_rows (station_id, ") + kSampleColumns +
                                         ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
                                         "?14, ?15, ?16, ?17, ?18)");
+    // The calibration accepted last with the station's F and tau gave them; none: typed by hand.
+    sql::Statement link(db,
+                        "UPDATE stations SET calibration_id = (SELECT c.id FROM calibrations c WHERE "
+                        "c.cruise = ?2 AND c.accepted = 1 AND abs(c.config_f - ?3) <= 1e-12 AND "
+                        "abs(c.config_tau - ?4) <= 1e-12 ORDER BY c.id DESC LIMIT 1) WHERE id = ?1");
     sql::Statement oldTimes(
         db, "SELECT \"row\", vial, rb, ra, rb_time, ra_time FROM sample_rows WHERE station_id = ?1");
     for (const CruiseStation& given : stations) {
@@ -153,6 +158,7 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
         find.Reset();
         InsertStation(insertStation, station);
         const long long id = db.LastInsertId();
+        link.Next(id).Next(station.cruise).Next(station.calibrationF).Next(station.calibrationTau).Run();
         for (const CruiseSampleRow& row : station.samples) InsertSample(insertSample, id, row);
     }
     transaction.Commit();

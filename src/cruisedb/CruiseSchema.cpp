@@ -8,6 +8,8 @@
 
 #include "cruisedb/StoredText.h"
 
+#include "cruisedb/CalibrationSchema.h"
+
 namespace tavo {
 namespace {
 
@@ -149,6 +151,7 @@ void ApplyCruiseSchema(sql::Database& db) {
     AddColumn(db, "sample_rows", "trip_time", "TEXT");
     TextsToUtf8(db);
     MarkLabRuns(db);
+    AddCalibrationSchema(db);
     db.Execute(kSamplesView);
     db.Execute(("PRAGMA user_version = " + std::to_string(kCruiseSchemaVersion)).c_str());
     transaction.Commit();

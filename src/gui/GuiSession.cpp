@@ -2,6 +2,7 @@
 
 #include "app/MainMenu.h"
 #include "app/Windows.h"
+#include "gui/CalibrationWindow.h"
 #include "gui/GuiHost.h"
 #include "model/Program.h"
 
@@ -12,6 +13,7 @@ GuiSession::GuiSession(const WindowOptions& options)
       m_host(std::make_unique<GuiHost>(options.mapper, options.serialDevice)),
       m_program(std::make_unique<Program>(*m_host, TextFiles(options.mapper))) {
     AttachWindows(*m_program);
+    m_program->windows.calibration = &OpenCalibrationWindow;  // a window of its own, not a screen model
     m_host->Attach(*m_program);
 }
 

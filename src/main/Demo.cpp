@@ -43,6 +43,7 @@ struct DemoSettings {
     int intervalMs = 1000;  // the simulator's own default
     Autoplay autoplay = Autoplay::kOff;
     fs::path pictures;  // the folder the pictures of the station go to; none when empty
+    bool calibration = false;  // the station is the CAL run, calibrated and accepted at its end
 };
 
 void Complain(const std::string& text) {
@@ -61,6 +62,8 @@ void ReadEnvironment(DemoSettings& settings) {
     }
     if (const char* pictures = std::getenv("TAVO_DEMO_PICTURES"); pictures && *pictures)
         settings.pictures = pictures;
+    if (const char* station = std::getenv("TAVO_DEMO_STATION"); station && std::strcmp(station, "calibration") == 0)
+        settings.calibration = true;
 }
 
 // A window as it is on screen, into a PNG file.
@@ -117,12 +120,20 @@ void StartBench(Program& program, const DemoSettings& settings) {
     }
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, sim, [sim] { sim->Stop(); });
     std::vector<BenchSample> samples;
-    for (const DemoSample& sample : DemoSamples()) {
-        const CuvetteReadings readings = ReadingsFor(sample);
-        samples.push_back({readings.rb, readings.ra});
+    if (settings.calibration) {
+        for (const double dilution : DemoDilutions()) {
+            const CuvetteReadings readings = StandardReadingsFor(dilution);
+            samples.push_back({readings.rb, readings.ra});
+        }
+    } else {
+        for (const DemoSample& sample : DemoSamples()) {
+            const CuvetteReadings readings = ReadingsFor(sample);
+            samples.push_back({readings.rb, readings.ra});
+        }
     }
     auto* bench =
         new VirtualBench(program, *sim, settings.autoplay, settings.intervalMs, std::move(samples), qApp);
+    if (settings.calibration) bench->CalibrateAtTheEnd();
     if (!settings.pictures.empty()) {
         bench->WhenStationInProgress(
             [folder = settings.pictures] { Grab("frmAquire", folder / "acquisition.png"); });
@@ -136,19 +147,19 @@ void StartBench(Program& program, const DemoSettings& settings) {
 int RunDemo(int& argc, char** argv, const std::string& homeOption) {
     const fs::path home = ResolveDemoHome(homeOption);
     std::string error;
+    DemoSettings settings;
+    ReadEnvironment(settings);
     const std::unique_ptr<QLockFile> lock = LockDemoHome(home, error);
-    if (!lock || !BuildDemoHome(home, error)) {
+    if (!lock || !BuildDemoHome(home, error, settings.calibration)) {
         Complain(error);
         return kDemoFailed;
     }
-    DemoSettings settings;
     settings.simulator = FindSimulator(argc > 0 ? argv[0] : nullptr);
     if (settings.simulator.empty()) {
         Complain("the demo needs tavo-fluorosim beside tavo or on the PATH.");
         return kDemoFailed;
     }
     settings.link = home / kDeviceLink;
-    ReadEnvironment(settings);
     ProvideRuntimeFolder(home / "runtime");
     std::fprintf(
         stderr,

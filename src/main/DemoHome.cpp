@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "calibration/CalibrationSheet.h"
 #include "common/ProgramHome.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
@@ -76,7 +77,7 @@ bool EmptyFolder(const fs::path& home, std::string& error) {
     return true;
 }
 
-void WriteConfiguration(Program& program) {
+void WriteConfiguration(Program& program, const char* lastProcNumber) {
     CreateDefaultConfiguration(program);
     Configuration& cfg = program.configuration;
     // The editor's width, so each comment stays at character 36.
@@ -84,7 +85,7 @@ void WriteConfiguration(Program& program) {
     SetConfigValue(cfg, 4, kMarkPath, 34, "R");
     SetConfigValue(cfg, 5, kBackupPath, 34, "R");
     // The record of the station before, as the station save leaves it.
-    SetConfigValue(cfg, 21, kLastProcNumber, 3, "R");
+    SetConfigValue(cfg, 21, lastProcNumber, 3, "R");
     SetConfigValue(cfg, 22, "093.3 028.0", 30, "R");
     SetConfigValue(cfg, 25, "7/9/2007 11:05:20 PM", 30, "R");
     SetConfigValue(cfg, 26, "7/10/2007 1:12:40 AM", 30, "R");
@@ -130,21 +131,22 @@ bool WriteLoggedStandards(Program& program) {
 }
 
 // As the creation form writes it, with the depths of the cast typed in over its placeholder 3.
-bool WriteBaseFile(Program& program, const char* procNumber, const char* lineSta) {
-    const std::vector<DemoSample>& samples = DemoSamples();
+bool WriteBaseFile(Program& program, const char* procNumber, const char* lineSta, std::vector<int> depths = {}) {
+    if (depths.empty())
+        for (const DemoSample& sample : DemoSamples()) depths.push_back(sample.depth);
     NewBaseFile file;
     file.procNumber = procNumber;
     file.lineSta = lineSta;
-    file.sampleCount = std::to_string(samples.size());
-    file.samples = static_cast<double>(samples.size());
+    file.sampleCount = std::to_string(depths.size());
+    file.samples = static_cast<double>(depths.size());
     file.startBottle = kFirstBottle;
     std::vector<std::string> lines = BaseFileLines(program, file);
     constexpr std::string_view kPlaceholder = "    3  ";
-    for (std::size_t i = 0; i < samples.size(); ++i) {
+    for (std::size_t i = 0; i < depths.size(); ++i) {
         std::string& line = lines[kBaseHeaderLines + i];
         const std::size_t at = line.find(kPlaceholder);
         if (at != std::string::npos)
-            line.replace(at, kPlaceholder.size() - 2, PadText(std::to_string(samples[i].depth), 5, "L"));
+            line.replace(at, kPlaceholder.size() - 2, PadText(std::to_string(depths[i]), 5, "L"));
     }
     return program.files.WriteLines(std::string(kDataPath) + "chl" + procNumber, lines);
 }
@@ -178,7 +180,20 @@ std::unique_ptr<QLockFile> LockDemoHome(const fs::path& home, std::string& error
     return nullptr;
 }
 
-bool BuildDemoHome(const fs::path& home, std::string& error) {
+namespace {
+
+// The CAL run, its sheet as the analyst types it, and the station after it.
+bool WriteCalibrationRun(Program& program) {
+    const std::vector<int> depths(DemoDilutions().size(), 0);
+    const std::string sheet = CalibrationSheetPath(ConfigValue(program.configuration, 0, 30), kDemoCalibrationRun);
+    return WriteBaseFile(program, kDemoCalibrationRun, "CAL 0709", depths) &&
+           WriteBaseFile(program, "991", kNextLineSta) && program.files.CreateFolders("c:\\tavo\\calibrations\\") &&
+           program.files.WriteLines(sheet, DemoCalibrationSheet());
+}
+
+}  // namespace
+
+bool BuildDemoHome(const fs::path& home, std::string& error, bool calibration) {
     if (!MayEmpty(home, error) || !EmptyFolder(home, error)) return false;
     std::string problem;
     HeadlessHost host([](const std::string&) {}, [&](const std::string& what) { problem = what; });
@@ -186,8 +201,8 @@ bool BuildDemoHome(const fs::path& home, std::string& error) {
     const bool written = program.files.WriteLines(std::string("c:\\tavo\\") + kDemoMark, {"TAvo demo"}) &&
                          program.files.CreateFolders(kDataPath) && program.files.CreateFolders(kCtdPath) &&
                          program.files.CreateFolders(kMarkPath) && program.files.CreateFolders(kBackupPath);
-    if (written) WriteConfiguration(program);
-    if (!written || !WriteBaseFiles(program) || !WriteCtdFiles(program) || !WriteLoggedStandards(program) ||
+    if (written) WriteConfiguration(program, calibration ? "989" : kLastProcNumber);
+    if (!written || !(calibration ? WriteCalibrationRun(program) : WriteBaseFiles(program)) || !WriteCtdFiles(program) || !WriteLoggedStandards(program) ||
         !WriteDemoCruiseDatabase(home, ConfigValue(program.configuration, 0, 30), problem) ||
         !problem.empty()) {
         error =

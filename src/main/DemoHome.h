@@ -20,6 +20,8 @@ std::unique_ptr<QLockFile> LockDemoHome(const std::filesystem::path& home, std::
 // Empties home and lays out a demo cruise in it: tavo.cfg pointing at c:\tavo\demo\, the base file
 // of the next station, its CTD header and marker files and a few logged standards, so every demo
 // starts alike. Refuses a folder that holds anything but an earlier demo; error says why.
-bool BuildDemoHome(const std::filesystem::path& home, std::string& error);
+// With calibration the station to run is the CAL run 990 (a dilution series of the primary
+// standard, its sheet in calibrations/) and the next one 991.
+bool BuildDemoHome(const std::filesystem::path& home, std::string& error, bool calibration = false);
 
 }  // namespace tavo

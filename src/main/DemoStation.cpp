@@ -1,5 +1,8 @@
 #include "main/DemoStation.h"
 
+#include "calibration/CalibrationMath.h"
+#include "calibration/CalibrationSheet.h"
+
 namespace tavo {
 namespace {
 
@@ -9,6 +12,8 @@ constexpr double kTau = 2.011;
 constexpr double kFilteredMl = 138;
 constexpr double kExtractionMl = 8;
 constexpr double kBlank = 0.005;
+constexpr double kA664 = 0.702;
+constexpr double kA750 = 0.003;
 
 }  // namespace
 
@@ -26,6 +31,33 @@ CuvetteReadings ReadingsFor(const DemoSample& sample) {
     const double g = kExtractionMl / (kFilteredMl / 1000) * kTau / (kTau - 1);
     const double d1 = sample.chla / ((1 - 1 / sample.acidRatio) * g * kDoorFactor);
     return {d1 + kBlank, d1 / sample.acidRatio + kBlank};
+}
+
+const std::vector<double>& DemoDilutions() {
+    static const std::vector<double> dilutions = {6400, 3200, 1600, 800, 400};
+    return dilutions;
+}
+
+CuvetteReadings StandardReadingsFor(double dilution) {
+    const double concentration = PrimaryConcentrationMgL(kA664, kA750, kAcetoneCoefficient, 1) * 1000 / dilution;
+    const double d1 = concentration / kDemoCalibrationF;
+    return {d1 + kBlank, d1 / kDemoCalibrationTau + kBlank};
+}
+
+std::vector<std::string> DemoCalibrationSheet() {
+    std::vector<std::string> lines = {
+        "# The demo's CAL run: the primary standard diluted 400 to 6400 times.",
+        "a664 = " + SheetNumber(kA664),
+        "a750 = " + SheetNumber(kA750),
+        "path_cm = 1",
+        "coefficient = " + SheetNumber(kAcetoneCoefficient),
+        "bandwidth_nm = 2",
+        "date = 2007-07-09",
+    };
+    int row = 0;
+    for (const double dilution : DemoDilutions())
+        lines.push_back(std::to_string(++row) + ", dilution = " + SheetNumber(dilution));
+    return lines;
 }
 
 }  // namespace tavo

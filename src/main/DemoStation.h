@@ -27,4 +27,16 @@ struct CuvetteReadings {
 // configuration template's F, tau, filtered and extraction volumes) over the simulator's blank.
 CuvetteReadings ReadingsFor(const DemoSample& sample);
 
+// The demo's CAL run: a dilution series of a primary standard (A664 0.702, A750 0.003 in a 1 cm
+// cell of 90 % acetone) that the simulator reads with a known F and tau, which the calibration
+// of the run must find back.
+inline constexpr double kDemoCalibrationF = 0.5;  // ug/L of extract per fluorometer unit
+inline constexpr double kDemoCalibrationTau = 1.95;
+inline constexpr const char* kDemoCalibrationRun = "990";
+const std::vector<double>& DemoDilutions();
+// What the fluorometer reads of the primary standard diluted this many times.
+CuvetteReadings StandardReadingsFor(double dilution);
+// The calibration sheet of the run as the analyst types it in.
+std::vector<std::string> DemoCalibrationSheet();
+
 }  // namespace tavo

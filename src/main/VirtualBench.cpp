@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +89,25 @@ void VirtualBench::Look() {
     if (m_autoplay != Autoplay::kOff && m_program.modalDepth == 0) Play(step, now);
 }
 
+// The analyst's two clicks in the calibration window: "Compute", then "Accept F and tau".
+bool VirtualBench::Calibrate() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != "frmCalibration" || !top->isVisible()) continue;
+        auto* compute = top->findChild<QPushButton*>("compute");
+        auto* accept = top->findChild<QPushButton*>("accept");
+        if (!compute || !accept) return false;
+        std::fprintf(stderr, "tavo demo: the CAL run is saved; Compute, then Accept F and tau\n");
+        compute->click();
+        if (accept->isEnabled()) accept->click();
+        if (auto* result = top->findChild<QPlainTextEdit*>("result"))
+            std::fprintf(stderr, "%s\n", result->toPlainText().toStdString().c_str());
+        m_calibrated = true;
+        m_stepSince = m_clock.elapsed();
+        return true;
+    }
+    return false;
+}
+
 void VirtualBench::Play(const std::string& step, long long now) {
     Screens& screens = m_program.screens;
     if (Shown(screens.frmLogin)) {
@@ -96,6 +117,8 @@ void VirtualBench::Play(const std::string& step, long long now) {
         Click(m_program, screens.frmLogin, screens.frmLogin.At("cmdOK"));
     } else if (step.empty() && Shown(screens.FrmMain)) {
         Click(m_program, screens.FrmMain, screens.FrmMain.At("Command1", kButtonRunSamples));
+    } else if (m_stationSaved && m_calibrate && !m_calibrated) {
+        if (!Calibrate()) return;
     } else if (m_stationSaved) {
         if (now - m_stepSince < kEndAfterMs) return;  // the next station stays on screen a moment
         std::fprintf(stderr, "tavo demo: the station is saved and the next one is on the screen\n");

@@ -39,6 +39,9 @@ public:
     // Runs once with autoplay, when the station is done and the What's Next dialog waits, before
     // autoplay chooses "Next Station" there.
     void WhenStationDone(std::function<void()> then) { m_done = std::move(then); }
+    // With autoplay: once the station (a CAL run) is saved, computes and accepts its calibration in
+    // the calibration window before the program ends.
+    void CalibrateAtTheEnd() { m_calibrate = true; }
 
 private:
     void Look();
@@ -56,6 +59,9 @@ private:
     long long m_stepSince = 0;    // when it began
     bool m_pressed = false;       // autoplay pressed the action in this step
     bool m_stationSaved = false;  // "Next Station" was pressed: the next station comes up
+    bool m_calibrate = false;
+    bool m_calibrated = false;
+    bool Calibrate();
     std::function<void()> m_inProgress;
     std::function<void()> m_done;
 };

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "common/ProgramHome.h"
+#include "gui/CalibrationWindow.h"
 #include "gui/GuiApp.h"
 #include "gui/RuntimeFolder.h"
 #include "headless/ScriptRunner.h"
 #include "main/ArchiveExport.h"
+#include "main/CalibrateCommand.h"
 #include "main/CruiseRebuildCommand.h"
 #include "main/Demo.h"
 #include "main/StartWarmUp.h"
@@ -24,6 +26,12 @@ struct Options {
     std::string exportKind;
     std::string out;
     std::string cruiseDb;
+    std::string calibrate;
+    std::string sheet;
+    std::string estimator;
+    bool accept = false;
+    bool window = false;
+    bool cruiseFinalize = false;
     bool headless = false;
     bool cruiseRebuild = false;
     bool demo = false;
@@ -41,6 +49,10 @@ void Usage() {
         "  or:  tavo --export seabass|odv|section [--home DIR] [--drives DIR] [--cruise-db PATH] [--out "
         "DIR]\n"
         "  or:  tavo --cruise-rebuild [--home DIR] [--drives DIR] [--cruise-db PATH]\n"
+        "  or:  tavo --calibrate NNN [--home DIR] [--drives DIR] [--sheet FILE]\n"
+        "            [--estimator origin|mean|intercept] [--accept]\n"
+        "  or:  tavo --calibrate NNN --window [--home DIR] [--drives DIR]\n"
+        "  or:  tavo --cruise-finalize [--home DIR] [--drives DIR] [--cruise-db PATH]\n"
         "  or:  tavo --help | --version\n"
         "\n"
         "Logs a benchtop fluorometer on a serial port for extracted chlorophyll: the port is\n"
@@ -58,6 +70,13 @@ void Usage() {
         "  --cruise-db PATH          the cruise database: default $TAVO_CRUISE_DB, else\n"
         "                            HOME/cruises/CRUISE.sqlite\n"
         "  --cruise-rebuild          build the configured cruise's database anew from its station files\n"
+        "  --calibrate NNN           F and tau from the saved CAL run NNN and its sheet\n"
+        "                            (HOME/calibrations/CRUISE_NNN.cal, or --sheet FILE): report,\n"
+        "                            database record, and with --accept configuration lines 7 and 8;\n"
+        "                            --estimator chooses how F is fitted; --window opens the\n"
+        "                            calibration window instead\n"
+        "  --cruise-finalize         the final values of the cruise from the calibrations before and\n"
+        "                            after it\n"
         "  --headless --script FILE  run a scenario script without windows and print its transcript\n"
         "  --demo                    run a whole station against the fluorometer simulator, in its own "
         "folder\n"
@@ -94,6 +113,18 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (!value(options.out)) return false;
         } else if (arg == "--cruise-db") {
             if (!value(options.cruiseDb)) return false;
+        } else if (arg == "--calibrate") {
+            if (!value(options.calibrate)) return false;
+        } else if (arg == "--sheet") {
+            if (!value(options.sheet)) return false;
+        } else if (arg == "--estimator") {
+            if (!value(options.estimator)) return false;
+        } else if (arg == "--accept") {
+            options.accept = true;
+        } else if (arg == "--window") {
+            options.window = true;
+        } else if (arg == "--cruise-finalize") {
+            options.cruiseFinalize = true;
         } else if (arg == "--cruise-rebuild") {
             options.cruiseRebuild = true;
         } else if (arg == "--headless") {
@@ -142,6 +173,26 @@ int main(int argc, char** argv) {
     }
     const tavo::PathMapper mapper(home, tavo::ResolveDrives(options.drives, home));
     if (options.cruiseRebuild) return tavo::RunCruiseRebuild(mapper, std::cout);
+    if (!options.calibrate.empty() && options.window) {
+        tavo::ProvideRuntimeFolder(home / "runtime");
+        return tavo::RunCalibrationWindow(argc, argv, mapper, options.calibrate);
+    }
+    if (!options.calibrate.empty()) {
+        tavo::CalibrateRequest request;
+        request.procNumber = options.calibrate;
+        if (!options.sheet.empty()) request.sheetPath = std::filesystem::absolute(options.sheet).string();
+        if (!options.estimator.empty()) {
+            request.estimator = tavo::EstimatorNamed(options.estimator);
+            if (!request.estimator) {
+                std::fprintf(stderr, "tavo: --estimator takes origin, mean or intercept, not \"%s\"\n",
+                             options.estimator.c_str());
+                return 2;
+            }
+        }
+        request.accept = options.accept;
+        return tavo::RunCalibrateCommand(mapper, request, std::cout);
+    }
+    if (options.cruiseFinalize) return tavo::RunCruiseFinalizeCommand(mapper, std::cout);
     if (options.headless) return tavo::RunScriptFile(options.script, mapper, std::cout);
 
     tavo::StartWarmUp warmUp;

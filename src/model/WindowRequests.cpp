@@ -24,4 +24,8 @@ void RequestRestoreRun(Program& program) {
     if (program.windows.restoreRun) program.windows.restoreRun(program);
 }
 
+void RequestCalibration(Program& program, const std::string& procNumber) {
+    if (program.windows.calibration) program.windows.calibration(program, procNumber);
+}
+
 }  // namespace tavo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tavo {
 
 struct Program;
@@ -14,6 +16,7 @@ struct WindowRequests {
     void (*createBase)(Program&) = nullptr;
     void (*recalcDialog)(Program&) = nullptr;
     void (*restoreRun)(Program&) = nullptr;
+    void (*calibration)(Program&, const std::string& procNumber) = nullptr;
 };
 
 // Shows the What's Next dialog without waiting for it.
@@ -26,5 +29,7 @@ void RequestCreateBase(Program& program);
 void RequestRecalcDialog(Program& program);
 // Offers to put back the readings that the reading log holds and the station file does not.
 void RequestRestoreRun(Program& program);
+// Opens the calibration window of a saved CAL run, beside the program's own windows.
+void RequestCalibration(Program& program, const std::string& procNumber);
 
 }  // namespace tavo

@@ -10,6 +10,7 @@
 #include "common/NumberOf.h"
 #include "common/Text.h"
 #include "cruisedb/CheckedVfs.h"
+#include "cruisedb/CruiseCalibrations.h"
 #include "cruisedb/CruiseDatabase.h"
 #include "cruisedb/StoredText.h"
 #include "model/Configuration.h"
@@ -431,9 +432,11 @@ RebuildResult RebuildCruiseDatabase(Program& program, const RebuildProgress& pro
         std::filesystem::remove(scratch, ignored);
         {
             const auto built = OpenCruiseDatabase(scratch, CruiseDatabaseVfs());
+            const auto db = OpenCruiseDatabase(file, CruiseDatabaseVfs());
+            // The calibrations are in no station file: they stay, and the stations find theirs.
+            CopyCruiseCalibrations(*db, *built);
             WriteCruiseStations(*built, stations);
             // Readers of the database see the old cruise or the rebuilt one, never a mixture.
-            const auto db = OpenCruiseDatabase(file, CruiseDatabaseVfs());
             built->CopyInto(*db);
             const std::string copy = program.files.NativePath(CruiseDatabaseCopyPath(program));
             if (std::filesystem::weakly_canonical(copy, ignored) !=

@@ -250,6 +250,22 @@ TEST_F(WhatsNextTest, PrintSaveByDoubleClickSavesAndGoesOn) {
     EXPECT_FALSE(home.Exists("tavo.cfg")) << "not recorded";
 }
 
+// The calibration window opens once a CAL run is saved and the program goes on, and for no other.
+std::vector<std::string> g_calibrationsOpened;
+TEST_F(WhatsNextTest, ASavedCalRunOpensItsCalibrationWindow) {
+    g_calibrationsOpened.clear();
+    program.windows.calibration = [](Program&, const std::string& proc) { g_calibrationsOpened.push_back(proc); };
+    Double(kPrintSaveChoice);
+    EXPECT_TRUE(g_calibrationsOpened.empty()) << "93.3 26.7 is no CAL run";
+    StaInfo(program, 1).text = "CAL 0701";
+    OpenWhatsNext(program);
+    Double(kPrintSaveChoice);
+    OpenWhatsNext(program);
+    Ok(kNextStationChoice);
+    EXPECT_EQ(program.station.ProcNumber, "008");
+    EXPECT_EQ((std::vector<std::string>{"007", "007"}), g_calibrationsOpened);
+}
+
 TEST_F(WhatsNextTest, AStationThatCouldNotBeSavedLeavesTheScreenOnlyWhenTheAnalystSaysSo) {
     std::filesystem::remove_all(home.path / "drives/x/chl");
     const struct {

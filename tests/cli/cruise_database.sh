@@ -125,8 +125,13 @@ same "the rebuilt database's read times, unknown" "007|1|NULL|NULL
 007|2|NULL|NULL
 008|3|NULL|NULL
 009|1|NULL|NULL" "$(read_times "$work/rebuilt.sqlite")"
+# A calibration is in no station file: the rebuild in place keeps it.
+q "$db" "INSERT INTO calibrations (cruise, proc_number, config_f, config_tau, accepted)
+         VALUES ('0707SL', '990', 0.0005, 1.95, 1)"
 "$tavo" --cruise-rebuild --home "$home" >"$work/again.out" 2>&1 || fail "the rebuild in place fails"
 same "the database rebuilt in place" "$incremental" "$(dump "$db")"
+same "the calibration kept by the rebuild" "990,0.0005,1.95,1" \
+    "$(q "$db" "SELECT proc_number, config_f, config_tau, accepted FROM calibrations")"
 "$tavo" --cruise-rebuild --home "$home" >/dev/null 2>&1
 same "the database rebuilt twice" "$incremental" "$(dump "$db")"
 

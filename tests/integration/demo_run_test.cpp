@@ -130,6 +130,31 @@ TEST(DemoRun, KeyPressesGiveEveryBottleItsChla) {
     EXPECT_EQ(Text(output).find("Ra > Rb"), std::string::npos) << Text(output);
 }
 
+// The demo's CAL run: the simulator reads a dilution series with a known F and tau; at the end the
+// calibration window computes them back, within the simulator's noise, and accepts them into
+// tavo.cfg after its history copy, so the next station's boxes and calculation take them.
+TEST(DemoRun, ItsCalRunFindsBackFAndTauAndAcceptsThem) {
+    QTemporaryDir folder;
+    const fs::path home = fs::path(folder.path().toStdString()) / "tavo-demo";
+    const fs::path output = fs::path(folder.path().toStdString()) / "output.txt";
+    testing::DemoProcess demo(TAVO_PROGRAM_PATH, home, output, kReadingIntervalMs, "1",
+                              {"TAVO_DEMO_STATION=calibration"});
+    ASSERT_TRUE(demo.Started());
+    const testing::DemoEnd end = demo.Wait(kPatienceMs);
+    ASSERT_TRUE(end.exited) << Text(output);
+    EXPECT_EQ(end.code, 0) << Text(output);
+    const std::vector<std::string> cfg = Lines(home / "tavo.cfg");
+    ASSERT_GT(cfg.size(), 8u) << Text(output);
+    EXPECT_NEAR(std::stod(cfg[7]), kDemoCalibrationF / 1000, kDemoCalibrationF / 1000 * 0.005) << cfg[7];
+    EXPECT_NEAR(std::stod(cfg[8]), kDemoCalibrationTau, kDemoCalibrationTau * 0.005) << cfg[8];
+    EXPECT_NE(cfg[7].find("07 - Machine Factor"), std::string::npos) << cfg[7];
+    // The history copy holds tavo.cfg as it was before: the template's F and tau.
+    const std::string history = Text(home / "tavo.990");
+    EXPECT_NE(history.find("0.00987"), std::string::npos);
+    EXPECT_TRUE(fs::exists(home / "demo" / "chl" / "chl990cal.htm"));
+    EXPECT_NE(Text(output).find("Accepted: tavo.cfg F = "), std::string::npos) << Text(output);
+}
+
 bool WaitForFile(const fs::path& path, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     while (!fs::exists(path)) {
