@@ -191,7 +191,7 @@ FinalizeOutcome FinalizeCruise(Program& program, bool interpolate, const Finaliz
                             std::to_string(rewritten) + " rewritten");
 
         // The archive files from the final values.
-        std::vector<CruiseSample> archive = ArchiveSamples(file, &why);
+        std::vector<CruiseSample> archive = ArchiveSamples(file, cruise, &why);
         std::map<std::tuple<std::string, int, std::string, std::string>, const FinalValueRow*> finalOf;
         const std::vector<FinalValueRow> values = ReadFinalValues(*db);
         for (const FinalValueRow& v : values) finalOf[{v.procNumber, v.cast, v.vial, v.bottle}] = &v;
@@ -206,7 +206,8 @@ FinalizeOutcome FinalizeCruise(Program& program, bool interpolate, const Finaliz
         ArchiveSettings settings = LoadArchiveSettings(program.files);
         settings.calibrationFiles = CalibrationName(*pre) + "," + CalibrationName(*post);
         for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
-            ArchiveFile archiveFile = BuildArchiveFile(kind, finalSamples, cruise, settings);
+            ArchiveFile archiveFile =
+                BuildArchiveFile(kind, finalSamples, cruise, settings, CruiseDetectionLimits(file, cruise));
             if (kind == ArchiveKind::Seabass) {
                 auto at = std::find_if(archiveFile.lines.begin(), archiveFile.lines.end(),
                                        [](const std::string& l) { return StartsWith(l, "/calibration_files="); });
