@@ -62,6 +62,11 @@ void ViewChlFile(Program& program) {
 }
 
 void ViewBlanksFile(Program& program) {
+    // DataPath is left empty for a cut folder: the file would be looked for in the wrong place.
+    if (const std::string overlong = OverlongFolderText(program.configuration); !overlong.empty()) {
+        Ask(program, overlong, std::string(kOverlongFolderTitle), Buttons::OK, Icon::Warning);
+        return;
+    }
     program.host.StartEditor(program.shared.DataPath + program.shared.CruiseCode + "blnk");
 }
 

@@ -46,11 +46,10 @@ void Notify(Program& program, std::string_view text) {
 }
 
 constexpr int kFolderWidth = 30;
-constexpr std::string_view kOverlongTitle = "Folder setting too long";
 
 void TellOverlongFolders(Program& program) {
     const std::string text = OverlongFolderText(program.configuration);
-    if (!text.empty()) Ask(program, text, std::string(kOverlongTitle), Buttons::OK, Icon::Warning);
+    if (!text.empty()) Ask(program, text, std::string(kOverlongFolderTitle), Buttons::OK, Icon::Warning);
 }
 
 }  // namespace

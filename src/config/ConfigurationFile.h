@@ -23,6 +23,7 @@ inline std::string CfgUnreadableText(const std::string& why) {
 // The folder settings (lines 3, 4 and 5) are read 30 characters wide: a longer path would be cut to
 // another folder. Says which lines hold one; empty when none does.
 std::string OverlongFolderText(const Configuration& configuration);
+inline constexpr std::string_view kOverlongFolderTitle = "Folder setting too long";
 
 // Reads tavo.cfg into program.configuration. A missing file leads to the question whether to
 // look for it: a chosen file is read (and reaches tavo.cfg only at the next save), otherwise the

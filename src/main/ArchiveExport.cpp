@@ -8,6 +8,7 @@
 #include "archive/ArchiveText.h"
 #include "common/ProgramHome.h"
 #include "common/Text.h"
+#include "config/ConfigurationFile.h"
 #include "cruisedb/CruiseDatabase.h"
 #include "headless/HeadlessHost.h"
 #include "model/Program.h"
@@ -38,6 +39,11 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
     }
     for (std::size_t n = 0; n < cfg->size() && n < program.configuration.lines.size(); ++n)
         program.configuration.lines[n] = (*cfg)[n];
+    // A folder cut to the characters read is another folder: the program works in none of them.
+    if (const std::string overlong = OverlongFolderText(program.configuration); !overlong.empty()) {
+        err << "tavo: " << kOverlongFolderTitle << ": " << overlong << "\n";
+        return 1;
+    }
     const std::string cruise = Trim(ConfigValue(program.configuration, 0, 30));
     const fs::path database = CruiseDatabasePath(program);
     std::error_code code;

@@ -4,6 +4,7 @@
 
 #include "common/QuietHost.h"
 #include "common/Text.h"
+#include "config/ConfigurationFile.h"
 #include "model/Configuration.h"
 #include "model/Program.h"
 #include "output/CruiseRebuild.h"
@@ -35,6 +36,10 @@ int RunCruiseRebuild(const PathMapper& mapper, std::ostream& out) {
     }
     for (std::size_t i = 0; i < lines->size() && i < program.configuration.lines.size(); ++i)
         program.configuration.lines[i] = (*lines)[i];
+    if (const std::string overlong = OverlongFolderText(program.configuration); !overlong.empty()) {
+        out << "tavo: " << kOverlongFolderTitle << ": " << overlong << "\n";
+        return 1;
+    }
     program.shared.CruiseCode = ConfigValue(program.configuration, 0, 30);
     program.shared.DataPath = WithBackslash(ConfigValue(program.configuration, 3, 30));
     program.shared.BackupDir = WithBackslash(ConfigValue(program.configuration, 5, 30));

@@ -18,6 +18,7 @@
 #include "output/DatabaseExports.h"
 #include "station/CtdImport.h"
 #include "station/CtdPosition.h"
+#include "station/StationFileLayout.h"
 #include "station/StationFiles.h"
 
 #ifndef TAVO_VERSION
@@ -32,8 +33,7 @@ constexpr std::size_t kReportLeftWidth = 34;
 constexpr std::size_t kReportRowWidth = 75;
 constexpr std::size_t kReportFieldWidths[] = {8, 6, 6, 6, 5, 8, 8, 8, 8, 7, 5};
 constexpr std::size_t kLongExportFields = 48;
-constexpr std::size_t kSampleLineWidths[] = {1, 4, 5, 5, 3, 4, 4, 8, 8};
-constexpr std::size_t kSampleLineWidth = 42;
+constexpr std::string_view kEarlierExtractionVolume = "8";  // what earlier versions wrote for every sample
 
 std::vector<std::string> Fields(const std::string& line, char separator = ' ') {
     std::vector<std::string> fields;
@@ -176,16 +176,12 @@ std::string ProcText(int number) {
     return PadText(std::to_string(number), 3, "L", "0");
 }
 
-// A station file's sample line: fixed widths, whose fields may touch ("  08120.5"); a line with a
-// field wider than its width is split at its blanks.
+// A station file's sample line as the station load splits it: at its blanks, or, for a line of an
+// earlier version whose fields touch ("  09100.5"), at the layout's widths.
 std::vector<std::string> SampleLineFields(const std::string& line) {
-    if (line.size() != kSampleLineWidth) return Fields(line);
-    std::vector<std::string> fields;
-    std::size_t at = 0;
-    for (const std::size_t width : kSampleLineWidths) {
-        fields.push_back(Trim(line.substr(at, width)));
-        at += width;
-    }
+    std::vector<std::string> fields = Fields(line);
+    if (fields.size() != kStoredSampleFields)
+        if (const auto fixed = FixedWidthSampleFields(line)) fields.assign(fixed->begin(), fixed->end());
     return fields;
 }
 
@@ -237,9 +233,11 @@ bool SameValue(const std::optional<double>& a, const std::optional<double>& b) {
 }
 
 // The report row t was written from the same row as the station file's sample r: a save cut short
-// between the two leaves a report of the save before, or none.
-bool SameSample(const CruiseSampleRow& r, const std::vector<std::string>& t) {
+// between the two leaves a report of the save before, or none. A file's volume "8" may be one of an
+// earlier version, which wrote it for every sample: the report then tells the row's own.
+bool SameSample(const CruiseSampleRow& r, const std::string& fileVolume, const std::vector<std::string>& t) {
     return t[1] == r.bottle && SameValue(StoredNumber(t[2]), r.depthM) && SameValue(StoredNumber(t[3]), r.filteredMl) &&
+           (fileVolume == kEarlierExtractionVolume || SameValue(StoredNumber(t[4]), r.extractMl)) &&
            SameValue(StoredNumber(t[5]), r.rb) && SameValue(StoredNumber(t[6]), r.ra);
 }
 
@@ -255,11 +253,12 @@ int AddSamples(CruiseStation& s, const std::vector<std::string>& lines, std::siz
         r.bottle = Field(f, 1);
         r.depthM = StoredNumber(Field(f, 2));
         r.filteredMl = StoredNumber(Field(f, 3));
+        r.extractMl = StoredNumber(Field(f, 4));
         r.rb = StoredReadingValue(Field(f, 7));
         r.ra = StoredReadingValue(Field(f, 8));
         const std::size_t reportRow = firstReportRow + (i - from);
         if (report && reportRow < report->rows.size() && report->rows[reportRow] &&
-            SameSample(r, *report->rows[reportRow])) {
+            SameSample(r, Field(f, 4), *report->rows[reportRow])) {
             const std::vector<std::string>& t = *report->rows[reportRow];
             r.vial = t[0];
             r.extractMl = StoredNumber(t[4]);

@@ -231,6 +231,9 @@ bool LoadStation(Program& program, std::string& path) {
     DeriveStationFileNames(program, path);
     EnsureReadingLog(program);
     StaInfo(program, 1).text = Trim(station.records.Field(0, 0));
+    // The mark is the station's own: a lab run before must not keep the off-scale warning away.
+    const std::string name = Upper(StaInfo(program, 1).text);
+    program.run.LabOrCalRun = Contains(name, "LAB") || Contains(name, "CAL");
     station.SampleCount = static_cast<short>(lines.size() - kHeaderLines);
     ShowForm(program, program.screens.frmAquire);
     if (!station.records.Field(5, 7).empty())

@@ -2,6 +2,7 @@
 // file of the configured cruise from its database, what it wrote on the terminal.
 
 #include "main/ArchiveExport.h"
+#include "main/CruiseRebuildCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,33 @@ TEST_F(ArchiveExport, SaysWhyItWroteNothing) {
         EXPECT_NE(err.str().find(c.says), std::string::npos) << c.name << ": " << err.str();
         EXPECT_EQ(out.str().find("Wrote 0707SL"), std::string::npos) << c.name;
     }
+}
+
+// A data folder longer than the 30 characters read: cut, it names another folder, and neither command
+// reads or writes a file there, nor the database or the settings.
+TEST_F(ArchiveExport, AFolderSettingTooLongIsSaidAndNothingWritten) {
+    WriteDatabase();
+    const std::string folder = "Q:\\quarn\\2007\\0707\\chl\\cruise0707\\";  // 34 characters
+    program.configuration.lines[3] = folder + " 3 - Data folder";
+    ASSERT_TRUE(SaveConfiguration(program));
+    home.Write("drives/q/quarn/2007/0707/chl/cruise0707/chl007", "93.3 30.0\r\n");
+    const std::string before = home.Read("cruises/0707SL.sqlite");
+    for (const char* kind : {"seabass", "odv", "section"}) {
+        EXPECT_EQ(Export(kind), 1) << kind;
+        EXPECT_NE(err.str().find("Folder setting too long"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(folder), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "") << kind;
+    }
+    EXPECT_FALSE(home.Exists("archive.cfg"));
+    std::ostringstream rebuild;
+    EXPECT_EQ(RunCruiseRebuild(home.Files().Mapper(), rebuild), 1);
+    EXPECT_NE(rebuild.str().find("Folder setting too long"), std::string::npos) << rebuild.str();
+    EXPECT_EQ(rebuild.str().find("Rebuilt"), std::string::npos) << rebuild.str();
+    EXPECT_TRUE(home.Read("cruises/0707SL.sqlite") == before) << "the database was written";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path / "drives"))
+        EXPECT_TRUE(entry.is_directory() || entry.path().filename() == ".keep" ||
+                    entry.path().filename() == "chl007")
+            << entry.path();
 }
 
 }  // namespace

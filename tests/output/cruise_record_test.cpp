@@ -448,6 +448,60 @@ TEST_F(CruiseRecordTest, ARebuildSaysWhichStationsLackTheirReport) {
     EXPECT_EQ(none.incomplete[0].why, "no report chl005.htm: 3 samples without vial, Chla, Phaeo or QC");
 }
 
+// A station extracted in 10 mL: the rebuild takes the volume from the station file, so it agrees
+// with the save without the report too, and a report of a save with another volume is not taken.
+TEST_F(CruiseRecordTest, ARebuildKeepsTheStationFilesExtractionVolume) {
+    Rows({{"21", "07", "10", "0.9000", "0.5000", "0.098", "0.036", "1.80", "", "138", "10", "", "", ""},
+          {"22", "08", "50", "0.8000", "0.5000", "0.079", "0.049", "1.60", "", "138", "10", "", "", ""}});
+    ASSERT_TRUE(SaveStation(program).complete);
+    const std::vector<CruiseSampleRow> saved = Stations()[0].samples;
+    ASSERT_EQ(saved[0].extractMl, 10);
+    ASSERT_TRUE(RebuildCruiseDatabase(program).incomplete.empty());
+    const std::vector<CruiseSampleRow> rebuilt = Stations()[0].samples;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const CruiseSampleRow& r = rebuilt[i];
+        EXPECT_EQ(r.extractMl, 10);
+        EXPECT_EQ(r.chlaUgL, saved[i].chlaUgL);
+        EXPECT_EQ(r.vial, saved[i].vial);
+    }
+
+    // Killed after the station file of a save that made the volume 12: the report is the 10 mL one.
+    std::string file = home.Read("drives/x/chl/chl005");
+    for (std::size_t at = 0; (at = file.find(" 10   1 '1'", at)) != std::string::npos;) file.replace(at, 3, " 12");
+    home.Write("drives/x/chl/chl005", file);
+    RebuildResult cut = RebuildCruiseDatabase(program);
+    ASSERT_EQ(cut.incomplete.size(), 1u);
+    EXPECT_EQ(Stations()[0].samples[0].extractMl, 12);
+    EXPECT_EQ(Stations()[0].samples[0].chlaUgL, std::nullopt) << "a value of the 10 mL save";
+
+    std::filesystem::remove(home.path / "drives/x/chl/chl005.htm");
+    RebuildResult none = RebuildCruiseDatabase(program);
+    ASSERT_EQ(none.incomplete.size(), 1u);
+    EXPECT_EQ(Stations()[0].samples[1].extractMl, 12) << "the station file still says it";
+}
+
+// A station file of an earlier version keeps "8" as every extraction volume: its report says which
+// volume the values were computed with.
+TEST_F(CruiseRecordTest, ARebuildOfAnEarlierStationFileTakesTheVolumeOfItsReport) {
+    Rows({{"21", "09", "100.5", "1.0150", "0.5050", "0.110", "0.037", "2.01", "", "138", "10", "", "", ""}});
+    ASSERT_TRUE(SaveStation(program).complete);
+    std::string file = home.Read("drives/x/chl/chl005");
+    const std::size_t line = file.find("\r\n2 ");
+    ASSERT_NE(line, std::string::npos);
+    const std::size_t end = file.find("\r\n", line + 2);
+    file.replace(line + 2, end - line - 2, "2  09100.5  138  8   1 '1'   10150   05050");  // no blank before 100.5
+    home.Write("drives/x/chl/chl005", file);
+    ASSERT_TRUE(RebuildCruiseDatabase(program).incomplete.empty());
+    const CruiseSampleRow r = Stations()[0].samples[0];
+    EXPECT_EQ(r.bottle, "09");
+    EXPECT_EQ(r.depthM, 100.5);
+    EXPECT_EQ(r.filteredMl, 138);
+    EXPECT_EQ(r.extractMl, 10);
+    EXPECT_EQ(r.rb, 1.015);
+    EXPECT_EQ(r.ra, 0.505);
+    EXPECT_EQ(r.chlaUgL, 0.11);
+}
+
 // A rebuild never replaces another program's SQLite file at the database's place.
 TEST_F(CruiseRecordTest, ARebuildLeavesAForeignFileAsItWas) {
     Station005();

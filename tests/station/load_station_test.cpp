@@ -62,6 +62,20 @@ TEST_F(LoadStationTest, ACreatedFileLoadsFresh) {
               "Sta,Samp,Step,Date,Time,Raw,Ave,RawRb,AveRb,AddAcid,AddAAve,RawRa,AveRa,Ave10\r\n");
 }
 
+// A lab or calibration run does not lend its mark (no off-scale warning) to the station after it;
+// a station named so is marked from its load on.
+TEST_F(LoadStationTest, TheNextStationIsNoLabRun) {
+    WriteBase("chl007", "2 07    3  138 8 \r\n");
+    p().run.LabOrCalRun = true;  // the station before was "LAB 1"
+    ASSERT_TRUE(LoadStation(p(), path));
+    EXPECT_FALSE(p().run.LabOrCalRun);
+    t.home.Write(std::string(kFolder) + "chl008", "Lab 1\r\nKALDER\r\n0.0 0.0 0.0 0.0\r\n0.0 0.0 0.0 0.0\r\n"
+                                                  "008   1 0.00987 2.011\r\n2 07    3  138 8 \r\n");
+    std::string lab = p().shared.DataPath + "chl008";
+    ASSERT_TRUE(LoadStation(p(), lab));
+    EXPECT_TRUE(p().run.LabOrCalRun) << "as the creation form left it";
+}
+
 TEST_F(LoadStationTest, NamesTheStationFiles) {
     WriteBase("CHL007", "2 07    3  138 8 \r\n");
     ASSERT_TRUE(LoadStation(p(), path));
