@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <tuple>
 
 #include "common/Text.h"
 #include "cruisedb/CruiseSchema.h"
+#include "cruisedb/QualitySchema.h"
 #include "model/Configuration.h"
 
 namespace tavo {
@@ -43,6 +45,12 @@ void InsertSample(sql::Statement& insert, long long stationId, const CruiseSampl
     insert.Next(TextOrNull(r.qc)).Next(TextOrNull(r.filtCom)).Next(TextOrNull(r.readCom));
     insert.Next(TextOrNull(r.rbTime)).Next(TextOrNull(r.raTime));
     insert.Run();
+}
+
+void InsertSolidStandards(sql::Statement& insert, long long stationId, const CruiseStation& s) {
+    for (const auto& [name, begin, end] : {std::tuple{"low", s.lowStandardBegin, s.lowStandardEnd},
+                                           std::tuple{"high", s.highStandardBegin, s.highStandardEnd}})
+        if ((begin && *begin > 0) || (end && *end > 0)) insert.Next(stationId).Next(std::string(name)).Next(begin).Next(end).Run();
 }
 
 constexpr const char* kStationColumns =
@@ -96,6 +104,7 @@ std::unique_ptr<sql::Database> OpenCruiseDatabase(const std::filesystem::path& f
     }
     db->Execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
     ApplyCruiseSchema(*db);
+    ApplyQualitySchema(*db);
     return db;
 }
 
@@ -112,6 +121,7 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
     sql::Statement insertSample(db, std::string("INSERT INTO sample_rows (station_id, ") + kSampleColumns +
                                         ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
                                         "?14, ?15, ?16, ?17)");
+    sql::Statement insertSolid(db, "INSERT INTO solid_standards VALUES (?1, ?2, ?3, ?4)");
     sql::Statement oldTimes(
         db, "SELECT \"row\", vial, rb, ra, rb_time, ra_time FROM sample_rows WHERE station_id = ?1");
     for (const CruiseStation& given : stations) {
@@ -135,7 +145,9 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
         InsertStation(insertStation, station);
         const long long id = db.LastInsertId();
         for (const CruiseSampleRow& row : station.samples) InsertSample(insertSample, id, row);
+        InsertSolidStandards(insertSolid, id, station);
     }
+    RefreshQualityChecks(db);
     transaction.Commit();
 }
 
@@ -215,6 +227,11 @@ std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file,
                                      " FROM stations ORDER BY proc_number, \"cast\"");
         sql::Statement rows(*db, std::string("SELECT ") + kSampleColumns +
                                      " FROM sample_rows WHERE station_id = ?1 ORDER BY \"row\"");
+        // An older database has no solid standards table.
+        sql::Statement exists(*db, "SELECT 1 FROM sqlite_master WHERE name = 'solid_standards'");
+        std::optional<sql::Statement> solid;
+        if (exists.Step())
+            solid.emplace(*db, "SELECT standard, value, end_value FROM solid_standards WHERE station_id = ?1");
         while (head.Step()) {
             CruiseStation s;
             int c = 1;
@@ -260,6 +277,15 @@ std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file,
                 s.samples.push_back(std::move(r));
             }
             rows.Reset();
+            if (solid) {
+                solid->Bind(1, head.Integer(0));
+                while (solid->Step()) {
+                    const bool low = solid->Text(0) == "low";
+                    (low ? s.lowStandardBegin : s.highStandardBegin) = solid->Real(1);
+                    (low ? s.lowStandardEnd : s.highStandardEnd) = solid->Real(2);
+                }
+                solid->Reset();
+            }
             stations.push_back(std::move(s));
         }
     } catch (const sql::Error& error) {

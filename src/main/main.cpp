@@ -38,7 +38,7 @@ void Usage() {
         "usage: tavo [--home DIR] [--drives DIR] [--serial DEVICE]\n"
         "       tavo --headless --script FILE [--home DIR] [--drives DIR]\n"
         "       tavo --demo [--home DIR]\n"
-        "       tavo --export seabass|odv|section [--home DIR] [--drives DIR] [--cruise-db PATH] [--out "
+        "       tavo --export seabass|odv|section|qc [--home DIR] [--drives DIR] [--cruise-db PATH] [--out "
         "DIR]\n"
         "       tavo --cruise-rebuild [--home DIR] [--drives DIR] [--cruise-db PATH]\n"
         "       tavo --help | --version\n"
@@ -53,7 +53,8 @@ void Usage() {
         "  --demo           run a whole station against the fluorometer simulator, in its own folder\n"
         "                   (--home DIR, else ~/.local/share/tavo-demo); TAVO_DEMO_AUTOPLAY=1 presses the\n"
         "                   buttons too, TAVO_DEMO_INTERVAL=MS sets the time between readings (1000)\n"
-        "  --export KIND    write the cruise's SeaBASS pigment file, ODV spreadsheet or cruise section\n"
+        "  --export KIND    write the cruise's SeaBASS pigment file, ODV spreadsheet, cruise section or\n"
+        "                   quality page (qc)\n"
         "                   from its database, into the data folder of tavo.cfg or the --out folder\n"
         "  --help           show this text\n"
         "  --version        show the version");
