@@ -32,7 +32,11 @@ std::string Opt(const std::optional<double>& value, int decimals) {
 
 std::string Anchor(const std::string& procNumber) { return "station-" + AsciiText(procNumber); }
 
-std::string Link(const std::string& procNumber) {
+// A station with findings links to its row of the findings; any other is named only.
+std::string Link(const std::string& procNumber, const std::vector<StationFinding>& findings) {
+    const bool listed = std::any_of(findings.begin(), findings.end(),
+                                    [&](const StationFinding& f) { return f.procNumber == procNumber; });
+    if (!listed) return EscapeXml(procNumber);
     return "<a href=\"#" + Anchor(procNumber) + "\">" + EscapeXml(procNumber) + "</a>";
 }
 
@@ -223,7 +227,7 @@ std::vector<std::string> QualityPageHtml(const QualityRows& rows, const std::str
         ".summary.clear{border-color:#1b7a33;background:#eff8f1}"
         "svg.chart{display:block;width:100%;max-width:960px;height:auto}"
         "table{border-collapse:collapse;font-size:0.9em;margin:6px 0}td,th{border:1px solid #bbb;padding:2px 6px;text-align:right}"
-        "th{background:#eee}td.text,th.text{text-align:left}tr.disagree td,tr.action td{background:#fbe3df}"
+        "th{background:#eee;text-align:left}td.text,th.text{text-align:left}tr.disagree td,tr.action td{background:#fbe3df}"
         "tr.warning td{background:#fdf0dc}.nodata{font-style:italic;color:#555}"
         "@media print{body{max-width:none;margin:0}h2,h3{page-break-after:avoid}svg,table{page-break-inside:avoid}"
         "a{color:inherit;text-decoration:none}}</style>",
@@ -280,7 +284,7 @@ std::vector<std::string> QualityPageHtml(const QualityRows& rows, const std::str
         Head(out, {"Station", "Begin", "End", "Deviation %", "End deviation %", "State"});
         out.push_back("</thead><tbody>");
         for (const StandardRow* r : flagged)
-            Row(out, {Link(r->procNumber), Opt(r->value, 4), Opt(r->endValue, 4),
+            Row(out, {Link(r->procNumber, findings), Opt(r->value, 4), Opt(r->endValue, 4),
                       r->deviationPct ? Signed(*r->deviationPct, 1) : "&#8212;",
                       r->endDeviationPct ? Signed(*r->endDeviationPct, 1) : "&#8212;", r->state},
                 " class=\"" + r->state + "\"");
@@ -309,7 +313,7 @@ std::vector<std::string> QualityPageHtml(const QualityRows& rows, const std::str
         out.push_back("</thead><tbody>");
         for (const ReplicateRow& r : rows.replicates) {
             const std::string verdict = EscapeXml(r.verdict) + (r.note.empty() ? "" : " (" + EscapeXml(r.note) + ")");
-            Row(out, {Link(r.procNumber), Trimmed(r.depthM, 1), std::to_string(r.n), Opt(r.chlaMean, 3), Opt(r.chlaSd, 3),
+            Row(out, {Link(r.procNumber, findings), Trimmed(r.depthM, 1), std::to_string(r.n), Opt(r.chlaMean, 3), Opt(r.chlaSd, 3),
                       Opt(r.chlaCvPct, 1), Opt(r.chlaRpdPct, 1), Opt(r.phaeoMean, 3), Opt(r.phaeoSd, 3),
                       Opt(r.phaeoCvPct, 1), Opt(r.phaeoRpdPct, 1), EscapeXml(r.limitApplied), verdict},
                 r.verdict == "disagree" ? " class=\"disagree\"" : "");
@@ -332,7 +336,7 @@ std::vector<std::string> QualityPageHtml(const QualityRows& rows, const std::str
         Head(out, {"Station", "Check", "<span>Detail</span>"});
         out.push_back("</thead><tbody>");
         for (const SessionRow& s : rows.sessions)
-            out.push_back("<tr class=\"action\"><td>" + Link(s.procNumber) + "</td><td class=\"text\">" + EscapeXml(s.check) +
+            out.push_back("<tr class=\"action\"><td>" + Link(s.procNumber, findings) + "</td><td class=\"text\">" + EscapeXml(s.check) +
                           "</td><td class=\"text\">" + EscapeXml(s.detail) + "</td></tr>");
         out.push_back("</tbody></table>");
     }
