@@ -3,7 +3,7 @@
 # upwards (or sideways into a layer above). Usage: scripts/check-layers.sh [--list]
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-layers=(common model config station cruisedb archive output calibration acquisition app)
+layers=(common quality model config station cruisedb archive output calibration acquisition app)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 status=0

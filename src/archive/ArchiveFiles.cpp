@@ -5,10 +5,12 @@
 #include "archive/ArchiveText.h"
 #include "archive/CruiseSection.h"
 #include "archive/OdvFile.h"
+#include "archive/QualityPage.h"
 #include "archive/SeabassFile.h"
 #include "common/Cp1252.h"
 #include "common/Text.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "cruisedb/QualityRows.h"
 #include "station/WriteRetry.h"
 
 namespace tavo {
@@ -126,6 +128,28 @@ bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWrit
         }
         if (!pending[i] && notWritten) notWritten->push_back(texts[i].first);
     }
+    return true;
+}
+
+bool WriteQualityPageOfSave(Program& program, const std::vector<std::string>& procNumbers,
+                            std::vector<std::string>* notWritten, std::vector<std::string>* notices) {
+    const std::filesystem::path database = CruiseDatabasePath(program);
+    std::error_code code;
+    if (!std::filesystem::exists(database, code)) return true;  // the database's own notice said why
+    std::string why;
+    const QualityRows rows = ReadQualityRows(database, &why);
+    if (!why.empty()) return true;  // said once with the archive files, which read the same database
+    if (notices)
+        for (const std::string& number : procNumbers) notices->push_back(StationQualityNotice(rows, number));
+    std::string cruise = Trim(program.shared.CruiseCode);
+    if (cruise.empty()) cruise = Trim(ConfigValue(program.configuration, 0, 30));
+    const std::string path = program.shared.DataPath + QualityPageFileName(cruise);
+    const std::vector<std::string> lines = QualityPageHtml(rows, cruise);
+    while (!program.files.WriteLines(path, lines))
+        if (!AskToRetryWrite(program)) {
+            if (notWritten) notWritten->push_back(path);
+            break;
+        }
     return true;
 }
 

@@ -55,4 +55,10 @@ std::string NaSettingsNotice(const std::vector<std::string>& naSettings, const s
 // on either way.
 bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWritten = nullptr);
 
+// Written after the archive files: the quality page in the data folder, from the cruise database's
+// quality views as the save left them. A failed write asks like the others (Cancel: its name goes to
+// notWritten). notices gets, for each processing number given, what needs a look there ("" for none).
+bool WriteQualityPageOfSave(Program& program, const std::vector<std::string>& procNumbers,
+                            std::vector<std::string>* notWritten, std::vector<std::string>* notices);
+
 }  // namespace tavo

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <tuple>
 
 #include "common/Text.h"
 #include "cruisedb/CruiseSchema.h"
 #include "cruisedb/DatabaseRefusal.h"
+#include "cruisedb/QualitySchema.h"
 #include "cruisedb/StoredText.h"
 #include "model/Configuration.h"
 
@@ -63,6 +65,12 @@ void InsertSample(sql::Statement& insert, long long stationId, const CruiseSampl
     insert.Run();
 }
 
+void InsertSolidStandards(sql::Statement& insert, long long stationId, const CruiseStation& s) {
+    for (const auto& [name, begin, end] : {std::tuple{"low", s.lowStandardBegin, s.lowStandardEnd},
+                                           std::tuple{"high", s.highStandardBegin, s.highStandardEnd}})
+        if ((begin && *begin > 0) || (end && *end > 0)) insert.Next(stationId).Next(std::string(name)).Next(begin).Next(end).Run();
+}
+
 constexpr const char* kStationColumns =
     "cruise, proc_number, \"cast\", line_station, line, station, cast_type, operator, fluorometer, "
     "run_date, read_time, filtration_time, begin_blank, end_blank, average_blank, low_copro_id, "
@@ -115,6 +123,7 @@ std::unique_ptr<sql::Database> OpenCruiseDatabase(const std::filesystem::path& f
     }
     db->Execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
     ApplyCruiseSchema(*db);
+    ApplyQualitySchema(*db);
     return db;
 }
 
@@ -136,6 +145,7 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
                         "UPDATE stations SET calibration_id = (SELECT c.id FROM calibrations c WHERE "
                         "c.cruise = ?2 AND c.accepted = 1 AND abs(c.config_f - ?3) <= 1e-12 AND "
                         "abs(c.config_tau - ?4) <= 1e-12 ORDER BY c.id DESC LIMIT 1) WHERE id = ?1");
+    sql::Statement insertSolid(db, "INSERT INTO solid_standards VALUES (?1, ?2, ?3, ?4)");
     sql::Statement oldTimes(
         db, "SELECT \"row\", vial, rb, ra, rb_time, ra_time FROM sample_rows WHERE station_id = ?1");
     for (const CruiseStation& given : stations) {
@@ -160,7 +170,9 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
         const long long id = db.LastInsertId();
         link.Next(id).Next(station.cruise).Next(station.calibrationF).Next(station.calibrationTau).Run();
         for (const CruiseSampleRow& row : station.samples) InsertSample(insertSample, id, row);
+        InsertSolidStandards(insertSolid, id, station);
     }
+    RefreshQualityChecks(db);
     transaction.Commit();
 }
 
@@ -248,6 +260,11 @@ std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file,
                                      " FROM stations ORDER BY proc_number, \"cast\"");
         sql::Statement rows(*db, std::string("SELECT ") + kSampleColumns +
                                      " FROM sample_rows WHERE station_id = ?1 ORDER BY \"row\"");
+        // An older database has no solid standards table.
+        sql::Statement exists(*db, "SELECT 1 FROM sqlite_master WHERE name = 'solid_standards'");
+        std::optional<sql::Statement> solid;
+        if (exists.Step())
+            solid.emplace(*db, "SELECT standard, value, end_value FROM solid_standards WHERE station_id = ?1");
         while (head.Step()) {
             CruiseStation s;
             int c = 1;
@@ -295,6 +312,15 @@ std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file,
                 s.samples.push_back(std::move(r));
             }
             rows.Reset();
+            if (solid) {
+                solid->Bind(1, head.Integer(0));
+                while (solid->Step()) {
+                    const bool low = solid->Text(0) == "low";
+                    (low ? s.lowStandardBegin : s.highStandardBegin) = solid->Real(1);
+                    (low ? s.lowStandardEnd : s.highStandardEnd) = solid->Real(2);
+                }
+                solid->Reset();
+            }
             stations.push_back(std::move(s));
         }
     } catch (const sql::Error& error) {

@@ -53,6 +53,10 @@ struct CruiseStation {
     std::string highCoproId;
     std::optional<double> highCoproBegin;
     std::optional<double> highCoproEnd;
+    std::optional<double> lowStandardBegin;  // the solid standards, when read
+    std::optional<double> lowStandardEnd;
+    std::optional<double> highStandardBegin;
+    std::optional<double> highStandardEnd;
     std::optional<double> calibrationF;
     std::optional<double> calibrationTau;
     std::optional<double> latitude;   // decimal degrees, north positive

@@ -6,10 +6,13 @@
 
 #include "archive/ArchiveFiles.h"
 #include "archive/ArchiveText.h"
+#include "archive/QualityPage.h"
 #include "common/ProgramHome.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "cruisedb/QualityRows.h"
+#include "cruisedb/QualitySchema.h"
 #include "headless/HeadlessHost.h"
 #include "model/Program.h"
 #include "station/StationFiles.h"
@@ -17,13 +20,45 @@
 namespace fs = std::filesystem;
 
 namespace tavo {
+namespace {
+
+// The quality page judged anew from the database (a database no save has judged yet gets its
+// checks first), then written from its views.
+int ExportQualityPage(Program& program, const fs::path& database, const std::string& cruise,
+                      const std::string& folder, std::ostream& out, std::ostream& err) {
+    try {
+        const auto db = OpenCruiseDatabase(database);
+        sql::Transaction transaction(*db);
+        RefreshQualityChecks(*db);
+        transaction.Commit();
+    } catch (const sql::Error& error) {
+        err << "tavo: the cruise database " << database.string() << " cannot be judged (" << error.what() << ").\n";
+        return 1;
+    }
+    std::string why;
+    const QualityRows rows = ReadQualityRows(database, &why);
+    if (!why.empty()) {
+        err << "tavo: the cruise database " << database.string() << " cannot be read (" << why << ").\n";
+        return 1;
+    }
+    const std::string path = folder + QualityPageFileName(cruise);
+    if (!program.files.WriteLines(path, QualityPageHtml(rows, cruise))) {
+        err << "tavo: " << program.files.NativePath(path) << " cannot be written.\n";
+        return 1;
+    }
+    out << "Wrote " << program.files.NativePath(path) << ": " << QualitySummary(FindingsOf(rows)) << "\n";
+    return 0;
+}
+
+}  // namespace
 
 int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
                      const std::string& drivesOption, const std::string& outFolder, std::ostream& out,
                      std::ostream& err) {
     const auto kind = ArchiveKindNamed(kindWord);
-    if (!kind) {
-        err << "tavo: --export takes seabass, odv or section, not \"" << kindWord << "\"\n";
+    const bool quality = kindWord == "qc";
+    if (!kind && !quality) {
+        err << "tavo: --export takes seabass, odv, section or qc, not \"" << kindWord << "\"\n";
         return 2;
     }
     const fs::path home = ResolveHome(homeOption);
@@ -52,6 +87,12 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
             << " yet; each station save writes it.\n";
         return 1;
     }
+    std::string folder = ConfiguredDataPath(program);
+    if (!outFolder.empty()) {
+        fs::create_directories(fs::absolute(outFolder), code);
+        folder = fs::absolute(outFolder).string() + "/";
+    }
+    if (quality) return ExportQualityPage(program, database, cruise, folder, out, err);
     const std::vector<CruiseSample> samples = ArchiveSamples(database, cruise, &why);
     if (!why.empty()) {
         err << "tavo: the cruise database " << database.string() << " cannot be read (" << why << ").\n";
@@ -62,11 +103,6 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
     const std::string settingsPath = program.files.NativePath(kArchiveSettingsPath);
     if (created) out << "Wrote " << settingsPath << " for the SeaBASS header values that only people know.\n";
 
-    std::string folder = ConfiguredDataPath(program);
-    if (!outFolder.empty()) {
-        fs::create_directories(fs::absolute(outFolder), code);
-        folder = fs::absolute(outFolder).string() + "/";
-    }
     const ArchiveFile file =
         BuildArchiveFile(*kind, samples, cruise, settings, CruiseDetectionLimits(database, cruise));
     const std::string path = folder + file.name;

@@ -46,7 +46,7 @@ void Usage() {
         "Usage: tavo [--home DIR] [--drives DIR] [--serial DEVICE]\n"
         "  or:  tavo --headless --script FILE [--home DIR] [--drives DIR]\n"
         "  or:  tavo --demo [--home DIR]\n"
-        "  or:  tavo --export seabass|odv|section [--home DIR] [--drives DIR] [--cruise-db PATH] [--out "
+        "  or:  tavo --export seabass|odv|section|qc [--home DIR] [--drives DIR] [--cruise-db PATH] [--out "
         "DIR]\n"
         "  or:  tavo --cruise-rebuild [--home DIR] [--drives DIR] [--cruise-db PATH]\n"
         "  or:  tavo --calibrate NNN [--home DIR] [--drives DIR] [--sheet FILE]\n"
@@ -83,10 +83,9 @@ void Usage() {
         "                            (--home DIR, else ~/.local/share/tavo-demo); TAVO_DEMO_AUTOPLAY=1\n"
         "                            presses the buttons too, TAVO_DEMO_INTERVAL=MS sets the time between\n"
         "                            readings (1000)\n"
-        "  --export KIND             write the cruise's SeaBASS pigment file, ODV spreadsheet or cruise\n"
-        "                            section from its database, into the data folder of tavo.cfg or the "
-        "--out\n"
-        "                            folder\n"
+        "  --export KIND             write the cruise's SeaBASS pigment file, ODV spreadsheet, cruise\n"
+        "                            section or quality page (qc) from its database, into the data\n"
+        "                            folder of tavo.cfg or the --out folder\n"
         "  --help                    show this text\n"
         "  --version                 show the version");
 }

@@ -173,6 +173,11 @@ void AddGridAndStatusBar(Screen& s) {
         panel.toolTip = panels[i][1];
         s.Add(panel);
     }
+    Control quality = Make(ControlKind::StatusPanel, "QualityNotice", -1, "", "");
+    quality.toolTip = "What the last save found that needs a look";
+    quality.bold = true;
+    quality.visible = false;
+    s.Add(quality);
 }
 
 }  // namespace
@@ -188,6 +193,10 @@ void BuildAquireScreen(Screen& screen) {
     AddHeaderFrame(screen);
     AddGridAndStatusBar(screen);
     screen.loaded = true;
+}
+
+Control* QualityNoticePanel(Program& program) {
+    return program.screens.frmAquire.Find("QualityNotice", -1);
 }
 
 Control& Command1(Program& program) {

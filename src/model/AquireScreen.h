@@ -18,7 +18,8 @@ Control& Command1(Program& program);
 // The step of the run is the caption of the action button.
 std::string& RunStep(Program& program);
 Control& StaInfo(Program& program, int index);     // txtStaInfo 0..13
-Control& BlankBox(Program& program, int index);    // txtBlank 0..10
+Control& BlankBox(Program& program, int index);
+Control* QualityNoticePanel(Program& program);  // the status bar's quality notice; none before set-up    // txtBlank 0..10
 Control& ModeOption(Program& program, int index);  // Option1 0..3
 Control& Instructions(Program& program);           // Text4(0)
 Control& AutoreadBox(Program& program);            // Check1(1)

@@ -110,6 +110,11 @@ CruiseStation CruiseStationOfSave(Program& program, const std::vector<std::strin
     s.highCoproId = report.highCoproId;
     s.highCoproBegin = StoredNumber(report.highCopro);
     s.highCoproEnd = EndReading(report.highCoproEnd);
+    // The solid standards' boxes: low 2 and 3, high 4 and 5 (begin, end).
+    s.lowStandardBegin = StoredNumber(BlankBox(program, 2).text);
+    s.lowStandardEnd = StoredNumber(BlankBox(program, 3).text);
+    s.highStandardBegin = StoredNumber(BlankBox(program, 4).text);
+    s.highStandardEnd = StoredNumber(BlankBox(program, 5).text);
     s.calibrationF = StoredNumber(report.f);
     s.calibrationTau = StoredNumber(report.tau);
     s.latitude = ctd.Latitude;

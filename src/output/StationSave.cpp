@@ -53,6 +53,7 @@ struct SaveText {
     ExportFiles exports;                // lines gathered, files opened only when they are written
     std::vector<CruiseStation> cruise;  // one per processing number, for the cruise database
     std::vector<std::string> archivesNotWritten;
+    std::vector<std::string> qualityNotices;  // per processing number of the save
 };
 
 bool StartsNewCast(int row, const RowTexts& texts) {
@@ -275,6 +276,14 @@ std::vector<SaveWrite> Writes(Program& program, const std::shared_ptr<SaveText>&
     SaveWrite archive{[&program, text] { return WriteArchiveFilesOfSave(program, &text->archivesNotWritten); }};
     archive.builtFromEarlier = true;  // from the cruise database as the save left it
     writes.push_back(archive);
+    SaveWrite quality{[&program, text] {
+        std::vector<std::string> numbers;
+        for (const CruiseStation& s : text->cruise) numbers.push_back(s.procNumber);
+        text->qualityNotices.clear();
+        return WriteQualityPageOfSave(program, numbers, &text->archivesNotWritten, &text->qualityNotices);
+    }};
+    quality.builtFromEarlier = true;
+    writes.push_back(quality);
     return writes;
 }
 
@@ -332,6 +341,19 @@ std::vector<Outcome> RunWrites(Program& program, const std::vector<SaveWrite>& w
     return outcome;
 }
 
+// What needs a look stays in the status bar, beside the keys, until the next save: the analyst
+// sees it before the next station starts, and nothing waits for an answer.
+void ShowQualityNotice(Program& program, const std::vector<std::string>& notices) {
+    std::string text;
+    for (const std::string& notice : notices)
+        if (!notice.empty()) text += (text.empty() ? "" : "; ") + notice;
+    if (!text.empty()) text += " (see the quality page)";
+    if (Control* panel = QualityNoticePanel(program)) {
+        panel->text = text;
+        panel->visible = !text.empty();
+    }
+}
+
 // A station the save could not write everywhere is said, with what it misses.
 void TellMissing(Program& program, const std::vector<SaveWrite>& writes, const std::vector<Outcome>& outcome,
                  const SaveText& text) {
@@ -371,6 +393,7 @@ SaveResult SaveStation(Program& program) {
     result.stationFileWritten = std::all_of(outcome.begin(), outcome.begin() + stationWrites, written);
     result.complete = std::all_of(outcome.begin(), outcome.end(), written) && text->archivesNotWritten.empty();
     TellMissing(program, writes, outcome, *text);
+    ShowQualityNotice(program, text->qualityNotices);
     if (result.complete && nextStation) program.host.EndDocument();
     program.station.saving = false;
     return result;

@@ -113,7 +113,7 @@ TEST_F(ArchiveExport, SaysWhyItWroteNothing) {
         const char* says;
     };
     const std::vector<Case> cases = {
-        {"an unknown kind", [] {}, "csv", 2, "--export takes seabass, odv or section, not \"csv\""},
+        {"an unknown kind", [] {}, "csv", 2, "--export takes seabass, odv, section or qc, not \"csv\""},
         {"no database yet", [] {}, "odv", 1, "there is no cruise database"},
         {"a damaged database", [&] { home.Write("cruises/0707SL.sqlite", "not a database"); }, "odv", 1,
          "cannot be read"},

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cruisedb/Sqlite.h"
+#include "quality/QualityChecks.h"
+
+namespace tavo {
+
+// The quality checks' own tables (the solid standards' readings, the settings, the stored checks)
+// and the views `standards`, `replicates` and `session_checks` over them. Self-contained: it needs
+// only the stations table, and runs at every open (the views are made anew, the tables when missing).
+void ApplyQualitySchema(sql::Database& db);
+
+// The settings as the quality_settings table holds them; a missing or unreadable row keeps its default.
+QualitySettings ReadQualitySettings(sql::Database& db);
+
+// Judges the whole cruise again from the stations and samples in the database and replaces the
+// stored checks, inside the caller's transaction.
+void RefreshQualityChecks(sql::Database& db);
+
+}  // namespace tavo
