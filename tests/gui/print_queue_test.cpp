@@ -143,7 +143,7 @@ TEST_F(PrintQueueRun, TheJobIsTitledByTheStationAndTheAnalystToldWhichPrinterToo
     EXPECT_FALSE(QFile::exists(DataFile("chl005.pdf"))) << "printed, not kept as a file";
     EXPECT_TRUE(m_boxes.Seen().empty()) << "no question stops the save: " << m_boxes.Transcript();
     // The PDF printer writes the pages to its file once the job is done.
-    QTest::qWaitFor([&] { return QFileInfo(Output()).size() > 0; }, 20000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(Output()).size() > 0; }, 20000)) << ErrorLog();
     QFile printed(Output());
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << ErrorLog();
     EXPECT_TRUE(printed.readAll().contains("%PDF")) << ErrorLog();
