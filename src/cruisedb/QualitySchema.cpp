@@ -102,7 +102,7 @@ const std::vector<SettingRow>& SettingRows() {
     static const std::vector<SettingRow> rows = {
         {"band_pct", &QualitySettings::bandPct, "a standard beyond this percent of its reference needs action (0: off)"},
         {"cv_limit_pct", &QualitySettings::cvLimitPct, "replicates above the detection-limit switch: largest CV"},
-        {"detection_limit_ug_l", &QualitySettings::detectionLimitUgL, "detection limit of chlorophyll a in water"},
+        {"detection_limit_ug_l", &QualitySettings::detectionLimitUgL, "detection limit of chlorophyll a in water, until an accepted calibration establishes one"},
         {"lod_multiple", &QualitySettings::lodMultiple, "the CV limit applies above this multiple of the detection limit"},
         {"difference_limit_ug_l", &QualitySettings::differenceLimitUgL,
          "replicates at or below the switch: largest difference of chlorophyll a"},
