@@ -48,8 +48,10 @@ ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& 
     return {CruiseSectionFileName(cruise), CruiseSectionHtml(samples, cruise), {}};
 }
 
-DetectionLimits CruiseDetectionLimits(const std::filesystem::path&, const std::string&) {
-    return {};  // none is established until the fluorometer's calibration gives one
+DetectionLimits CruiseDetectionLimits(const std::filesystem::path& database, const std::string& cruise) {
+    // The calibration's limit is of chlorophyll a in extract, from its blanks: in water by the
+    // cruise's volumes; phaeopigment has none of its own. Unreadable: said with the samples.
+    return {CruiseDetectionLimitInWater(database, cruise), std::nullopt};
 }
 
 std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, const std::string& cruise,

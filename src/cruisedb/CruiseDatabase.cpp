@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <tuple>
@@ -172,7 +173,12 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
         for (const CruiseSampleRow& row : station.samples) InsertSample(insertSample, id, row);
         InsertSolidStandards(insertSolid, id, station);
     }
-    RefreshQualityChecks(db);
+    // Only the cruises written are judged again: each cruise is judged by its own stations.
+    std::vector<std::string> cruises;
+    for (const CruiseStation& s : stations)
+        if (const std::string c = StoredText(s.cruise); std::find(cruises.begin(), cruises.end(), c) == cruises.end())
+            cruises.push_back(c);
+    for (const std::string& cruise : cruises) RefreshQualityChecks(db, cruise);
     transaction.Commit();
 }
 

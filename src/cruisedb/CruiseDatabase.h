@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cruisedb/CruiseDetectionLimit.h"
 #include "cruisedb/CruiseSample.h"
 #include "cruisedb/CruiseStation.h"
 #include "cruisedb/DatabaseRefusal.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quality/QualityChecks.h"
@@ -60,7 +61,10 @@ struct QualityRows {
     bool aboveRangeChecked = false;
 };
 
-// One pass over the views; empty with why set when the database cannot be read.
+// One pass over the views for one cruise (its code as the program keeps it); empty with why set when
+// the database cannot be read.
+QualityRows ReadQualityRows(const std::filesystem::path& file, std::string_view cruise, std::string* why = nullptr);
+// The same for the cruise judged last (the one a save just wrote).
 QualityRows ReadQualityRows(const std::filesystem::path& file, std::string* why = nullptr);
 
 }  // namespace tavo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "cruisedb/Sqlite.h"
 #include "quality/QualityChecks.h"
 
@@ -13,8 +15,11 @@ void ApplyQualitySchema(sql::Database& db);
 // The settings as the quality_settings table holds them; a missing or unreadable row keeps its default.
 QualitySettings ReadQualitySettings(sql::Database& db);
 
-// Judges the whole cruise again from the stations and samples in the database and replaces the
-// stored checks, inside the caller's transaction.
+// Judges one cruise (its code as the database keeps it) again from its stations, samples and
+// calibrations in the database and replaces its stored checks, inside the caller's transaction.
+// The cruises one database holds are judged apart: each by its own references.
+void RefreshQualityChecks(sql::Database& db, const std::string& cruise);
+// Every cruise of the database.
 void RefreshQualityChecks(sql::Database& db);
 
 }  // namespace tavo

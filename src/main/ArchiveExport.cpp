@@ -13,6 +13,7 @@
 #include "cruisedb/CruiseDatabase.h"
 #include "cruisedb/QualityRows.h"
 #include "cruisedb/QualitySchema.h"
+#include "cruisedb/StoredText.h"
 #include "headless/HeadlessHost.h"
 #include "model/Program.h"
 #include "station/StationFiles.h"
@@ -29,14 +30,14 @@ int ExportQualityPage(Program& program, const fs::path& database, const std::str
     try {
         const auto db = OpenCruiseDatabase(database);
         sql::Transaction transaction(*db);
-        RefreshQualityChecks(*db);
+        RefreshQualityChecks(*db, StoredText(cruise));
         transaction.Commit();
     } catch (const sql::Error& error) {
         err << "tavo: the cruise database " << database.string() << " cannot be judged (" << error.what() << ").\n";
         return 1;
     }
     std::string why;
-    const QualityRows rows = ReadQualityRows(database, &why);
+    const QualityRows rows = ReadQualityRows(database, cruise, &why);
     if (!why.empty()) {
         err << "tavo: the cruise database " << database.string() << " cannot be read (" << why << ").\n";
         return 1;

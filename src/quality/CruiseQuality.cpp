@@ -63,16 +63,34 @@ void CheckStandards(const std::vector<QualityStation>& stations, const QualitySe
         }
 }
 
-void CheckReplicates(const QualityStation& station, const QualitySettings& settings, CruiseQuality& quality) {
-    std::map<double, std::pair<std::vector<double>, std::vector<double>>> groups;  // by depth
-    for (const QualityStation::Sample& s : station.samples) {
-        if (!s.depthM || !s.chla) continue;
-        groups[*s.depthM].first.push_back(*s.chla);
-        if (s.phaeo) groups[*s.depthM].second.push_back(*s.phaeo);
-    }
-    for (const auto& [depth, values] : groups) {
-        if (values.first.size() < 2) continue;
-        quality.replicates.push_back({station.key, depth, JudgeReplicates(values.first, values.second, settings)});
+// The limit a group switches at: the calibration's converted by the group's volumes (the largest,
+// so no group is judged by its CV below its own limit), else the setting's.
+double GroupDetectionLimit(const std::vector<const QualityStation::Sample*>& group, const QualitySettings& settings,
+                           std::optional<double> extractUgL) {
+    std::optional<double> limit;
+    if (extractUgL)
+        for (const QualityStation::Sample* s : group)
+            if (const auto water = DetectionLimitInWater(*extractUgL, s->extractMl, s->filteredMl))
+                limit = std::max(limit.value_or(*water), *water);
+    return limit.value_or(settings.detectionLimitUgL);
+}
+
+void CheckReplicates(const QualityStation& station, const QualitySettings& settings,
+                     std::optional<double> detectionLimitExtractUgL, CruiseQuality& quality) {
+    std::map<double, std::vector<const QualityStation::Sample*>> groups;  // by depth
+    for (const QualityStation::Sample& s : station.samples)
+        if (s.depthM && s.chla) groups[*s.depthM].push_back(&s);
+    for (const auto& [depth, group] : groups) {
+        if (group.size() < 2) continue;
+        std::vector<double> chla, phaeo;
+        for (const QualityStation::Sample* s : group) {
+            chla.push_back(*s->chla);
+            if (s->phaeo) phaeo.push_back(*s->phaeo);
+        }
+        QualitySettings limits = settings;
+        limits.detectionLimitUgL = GroupDetectionLimit(group, settings, detectionLimitExtractUgL);
+        quality.replicates.push_back(
+            {station.key, depth, limits.detectionLimitUgL, JudgeReplicates(chla, phaeo, limits)});
     }
 }
 
@@ -126,8 +144,15 @@ bool IsLabOrCalName(const std::string& lineStation) {
     return upper.find("LAB") != std::string::npos || upper.find("CAL") != std::string::npos;
 }
 
+std::optional<double> DetectionLimitInWater(double extractUgL, std::optional<double> extractMl,
+                                            std::optional<double> filteredMl) {
+    if (!extractMl || !filteredMl || *extractMl <= 0 || *filteredMl <= 0) return std::nullopt;
+    return extractUgL * *extractMl / *filteredMl;
+}
+
 CruiseQuality CheckCruise(const std::vector<QualityStation>& stations, const QualitySettings& settings,
-                          const std::map<std::string, CalibrationReading>& calibration) {
+                          const std::map<std::string, CalibrationReading>& calibration,
+                          std::optional<double> detectionLimitExtractUgL) {
     CruiseQuality quality;
     // Laboratory and calibration runs are not the cruise's: out of every check, counted.
     std::vector<QualityStation> cruise;
@@ -139,7 +164,7 @@ CruiseQuality CheckCruise(const std::vector<QualityStation>& stations, const Qua
     if (const auto found = calibration.find("top"); found != calibration.end()) top = found->second.value;
     quality.aboveRangeChecked = top.has_value();
     for (const QualityStation& station : cruise) {
-        CheckReplicates(station, settings, quality);
+        CheckReplicates(station, settings, detectionLimitExtractUgL, quality);
         CheckSession(station, settings, top, quality);
     }
     return quality;

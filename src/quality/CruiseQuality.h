@@ -26,6 +26,8 @@ struct QualityStation {
         std::optional<double> phaeo;
         std::optional<double> acidRatio;
         std::optional<double> rb;
+        std::optional<double> filteredMl;
+        std::optional<double> extractMl;
     };
     std::vector<Sample> samples;
 };
@@ -43,6 +45,7 @@ struct StandardCheck {
 struct ReplicateCheck {
     long long key = 0;
     double depthM = 0;
+    double detectionLimitUgL = 0;  // in water, as the switch used it
     ReplicateJudgement judgement;
 };
 
@@ -66,8 +69,16 @@ struct CruiseQuality {
 
 // Every check of the cruise in one pass over its stations. calibration: the calibration run's
 // reading of a standard by name ("top" for the calibration's top standard), when there is one.
+// detectionLimitExtractUgL: the calibration's detection limit in ug/L of extract; a replicate group
+// then switches at it converted by the group's volumes, else at the setting's limit in water.
 CruiseQuality CheckCruise(const std::vector<QualityStation>& stations, const QualitySettings& settings,
-                          const std::map<std::string, CalibrationReading>& calibration);
+                          const std::map<std::string, CalibrationReading>& calibration,
+                          std::optional<double> detectionLimitExtractUgL = std::nullopt);
+
+// A detection limit in ug/L of extract as a limit in water for a sample of these volumes (mL);
+// none without both volumes.
+std::optional<double> DetectionLimitInWater(double extractUgL, std::optional<double> extractMl,
+                                            std::optional<double> filteredMl);
 
 // "LAB" or "CAL" in the station's name, without regard to case.
 bool IsLabOrCalName(const std::string& lineStation);
