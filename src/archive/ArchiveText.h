@@ -49,6 +49,7 @@ struct CruiseCast {
     std::optional<double> latitude;
     std::optional<double> longitude;
     std::vector<const CruiseSample*> samples;
+    long long revision = -1;  // the database's revision of its station; -1 when not known
 };
 
 // The casts in processing order (processing number, then cast), each with the first position its

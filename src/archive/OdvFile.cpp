@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "archive/ArchiveCache.h"
 #include "archive/ArchiveText.h"
 #include "common/Text.h"
 
@@ -53,9 +54,15 @@ std::string OdvFileName(const std::string& cruise) {
 
 std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& samples,
                                              const std::string& cruise, const DetectionLimits& limits) {
+    CastParts parts;
+    return OdvSpreadsheetLines(CastsOf(samples), cruise, limits, parts);
+}
+
+std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseCast>& casts, const std::string& cruise,
+                                             const DetectionLimits& limits, CastParts& parts) {
     // Casts that share a station's name (a second cast there) are told apart by their number.
     std::map<std::string, std::set<std::string>> castsOfLabel;
-    for (const CruiseSample& s : samples) castsOfLabel[StationLabel(s)].insert(s.procNumber);
+    for (const CruiseCast& cast : casts) castsOfLabel[cast.label].insert(cast.procNumber);  // one station each
     const auto station = [&](const CruiseSample& s) {
         const std::string label = StationLabel(s);
         return Field(castsOfLabel[label].size() > 1 ? label + " cast " + Trim(s.procNumber) : label);
@@ -80,11 +87,19 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& sa
                 "Latitude [degrees_north]", "Bot. Depth [m]", kDepthColumn, kFlagColumn, kChlaColumn,
                 kFlagColumn, kPhaeoColumn, kFlagColumn}),
     };
-    for (const CruiseCast& cast : CastsOf(samples)) {
+    const std::string limitsKey = (limits.chla ? Trimmed(*limits.chla, 6) : "-") + " " +
+                                  (limits.phaeo ? Trimmed(*limits.phaeo, 6) : "-") + " " + cruise;
+    std::vector<const std::vector<std::string>*> made;
+    std::size_t count = lines.size();
+    for (const CruiseCast& cast : casts) {
+        // A cast's lines change when another cast comes to share its station's name.
+        const std::string key = limitsKey + (castsOfLabel[cast.label].size() > 1 ? " shared" : "");
+        made.push_back(&parts.Of<std::vector<std::string>>("odv", cast, key, [&] {
+        std::vector<std::string> castLines;
         for (const CruiseSample* sample : cast.samples) {
             const auto time = ParseUtc(sample->utcTrip);
             const bool flagged = !Trim(sample->qc).empty();
-            lines.push_back(Joined({
+            castLines.push_back(Joined({
                 Field(cruise),
                 station(*sample),
                 "B",
@@ -100,7 +115,12 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& sa
                 Flag(sample->phaeoUgL, flagged, limits.phaeo),
             }));
         }
+        return castLines;
+        }));
+        count += made.back()->size();
     }
+    lines.reserve(count);
+    for (const auto* part : made) lines.insert(lines.end(), part->begin(), part->end());
     return lines;
 }
 

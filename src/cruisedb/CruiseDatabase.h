@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +43,27 @@ void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, cons
 // read. A database may hold other cruises too (--cruise-db).
 std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string_view cruise,
                                             std::string* why = nullptr);
+// One station of a cruise as ReadCruiseChanges lists it; samples are read only when read is set.
+struct StationRevision {
+    std::string procNumber;
+    long long revision = 0;  // changes with every change to the station or its samples
+    bool labRun = false;
+    std::vector<CruiseSample> samples;
+    bool read = false;
+};
+
+struct CruiseChanges {
+    std::string databaseKey;  // another key: another database file, whatever the revisions say
+    std::vector<StationRevision> stations;  // every station of the cruise, in processing order
+};
+
+// The cruise's stations with their revisions, and the `samples` rows of every station whose
+// revision is not the one known for its processing number; nothing with why set when the database
+// cannot be read. Reads one consistent state of the database.
+std::optional<CruiseChanges> ReadCruiseChanges(const std::filesystem::path& file, std::string_view cruise,
+                                               const std::map<std::string, long long>& known,
+                                               std::string* why = nullptr);
+
 // Every station with its sample rows, in processing-number order, texts UTF-8.
 std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file, std::string* why = nullptr);
 

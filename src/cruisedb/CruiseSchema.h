@@ -4,8 +4,9 @@
 
 namespace tavo {
 
-// 2: the read times of Rb and Ra; 3: UTF-8 texts, lab runs marked, the bottles' trip times.
-inline constexpr int kCruiseSchemaVersion = 3;
+// 2: the read times of Rb and Ra; 3: UTF-8 texts, lab runs marked, the bottles' trip times;
+// 4: the stations' revisions.
+inline constexpr int kCruiseSchemaVersion = 4;
 
 // Creates the tables and the `samples` view in a new database; brings an older one up to date;
 // refuses one of a newer program.

@@ -46,7 +46,8 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
             << " yet; each station save writes it.\n";
         return 1;
     }
-    const std::vector<CruiseSample> samples = ArchiveSamples(database, cruise, &why);
+    int labRuns = 0;
+    const std::vector<CruiseSample> samples = ArchiveSamples(database, cruise, &why, &labRuns);
     if (!why.empty()) {
         err << "tavo: the cruise database " << database.string() << " cannot be read (" << why << ").\n";
         return 1;
@@ -62,7 +63,7 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
         folder = fs::absolute(outFolder).string() + "/";
     }
     const ArchiveFile file =
-        BuildArchiveFile(*kind, samples, cruise, settings, CruiseDetectionLimits(database, cruise));
+        BuildArchiveFile(*kind, samples, cruise, settings, CruiseDetectionLimits(database, cruise), labRuns);
     const std::string path = folder + file.name;
     if (!program.files.WriteLines(path, file.lines, AtLink::ReplaceLink)) {
         err << "tavo: " << program.files.NativePath(path) << " cannot be written.\n";
