@@ -451,7 +451,7 @@ void AddColourBar(std::vector<std::string>& svg, const ColourScale& scale, const
     double clear = 1e300;  // ticks closer than a line of text are left out
     for (const double value : ticks) {
         if (y(value) > clear) continue;
-        clear = y(value) - 13;
+        clear = y(value) - 15;
         svg.push_back(Line(left + kBarWidth, y(value), left + kBarWidth + 5, y(value), "stroke=\"black\""));
         svg.push_back(Text(left + kBarWidth + 8, y(value) + 4, "start", TickText(value), " class=\"colour-tick\""));
     }
