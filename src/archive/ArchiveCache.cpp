@@ -5,17 +5,35 @@
 namespace tavo {
 
 CastParts::Entry& CastParts::Find(std::string_view name, const CruiseCast& cast) {
-    std::string id(name);
-    id += '\x1f';
-    id += cast.procNumber;
-    id += '\x1f';
-    id += std::to_string(cast.cast);
-    return m_entries[id];
+    if (cast.slot < 0) return m_loose.emplace_back();
+    std::size_t n = 0;
+    while (n < m_names.size() && m_names[n] != name) ++n;
+    if (n == m_names.size()) {
+        m_names.emplace_back(name);
+        m_entries.emplace_back();
+    }
+    std::vector<Entry>& entries = m_entries[n];
+    const auto slot = static_cast<std::size_t>(cast.slot);
+    if (slot >= entries.size()) entries.resize(slot + 1);
+    return entries[slot];
 }
 
 void CastParts::ForgetUnused() {
-    std::erase_if(m_entries, [](const auto& entry) { return !entry.second.used; });
-    for (auto& [id, entry] : m_entries) entry.used = false;
+    for (std::vector<Entry>& entries : m_entries)
+        for (Entry& entry : entries) {
+            if (!entry.used) entry = Entry();
+            entry.used = false;
+        }
+    m_loose.clear();
+}
+
+int ArchiveCache::SlotOf(const std::string& procNumber, std::size_t castIndex) {
+    if (castIndex == 0) {
+        const auto [at, added] = m_slots.try_emplace(procNumber, m_nextSlot);
+        if (added) ++m_nextSlot;
+        return at->second;
+    }
+    return m_nextSlot++;  // a station of several casts, which the program does not write
 }
 
 bool ArchiveCache::Refresh(const std::filesystem::path& database, const std::string& cruise, std::string* why) {
@@ -32,6 +50,8 @@ bool ArchiveCache::Refresh(const std::filesystem::path& database, const std::str
         m_databaseKey = changes->databaseKey;
         m_stations.clear();
         m_parts = CastParts();
+        m_slots.clear();
+        m_nextSlot = 0;
         known.clear();
         changes = ReadCruiseChanges(database, cruise, known, why);
         if (!changes) return false;
@@ -43,7 +63,12 @@ bool ArchiveCache::Refresh(const std::filesystem::path& database, const std::str
             station.revision = listed.revision;
             station.labRun = listed.labRun;
             station.samples = std::move(listed.samples);
-        } else {
+            station.casts = CastsOf(station.samples);
+            for (std::size_t k = 0; k < station.casts.size(); ++k) {
+                station.casts[k].revision = station.revision;
+                station.casts[k].slot = SlotOf(listed.procNumber, k);
+            }
+        } else {  // moved whole: the casts' pointers into its samples stay good
             station = std::move(m_stations[listed.procNumber]);
         }
     }
@@ -56,10 +81,7 @@ bool ArchiveCache::Refresh(const std::filesystem::path& database, const std::str
             ++m_labRuns;
             continue;
         }
-        for (CruiseCast& cast : CastsOf(station.samples)) {
-            cast.revision = station.revision;
-            m_casts.push_back(std::move(cast));
-        }
+        m_casts.insert(m_casts.end(), station.casts.begin(), station.casts.end());
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <any>
 #include <filesystem>
 #include <functional>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ namespace tavo {
 class CastParts {
 public:
     // The part called name of the cast; key holds whatever else it was made from (a name it shares
-    // with another cast, the scale it was drawn on), so a change there makes it again.
+    // with another cast, the scale it was drawn on), so a change there makes it again. The part
+    // stays where it is until ForgetUnused.
     template <class T>
     const T& Of(std::string_view name, const CruiseCast& cast, std::string_view key,
                 const std::function<T()>& make) {
@@ -34,7 +36,7 @@ public:
         return *std::any_cast<T>(&entry.value);
     }
 
-    // Drops the parts no file asked for since the last call (casts that are gone).
+    // Drops the parts no file asked for since the last call (casts that are gone or changed).
     void ForgetUnused();
 
 private:
@@ -45,7 +47,9 @@ private:
         bool used = false;
     };
     Entry& Find(std::string_view name, const CruiseCast& cast);
-    std::map<std::string, Entry, std::less<>> m_entries;
+    std::vector<std::string> m_names;
+    std::vector<std::vector<Entry>> m_entries;  // by name, then by the cast's slot
+    std::deque<Entry> m_loose;                  // of casts without a slot, until ForgetUnused
 };
 
 // The cruise as the archive files of the saves are made from it, kept between saves: each
@@ -68,7 +72,9 @@ private:
         long long revision = 0;
         bool labRun = false;
         std::vector<CruiseSample> samples;
+        std::vector<CruiseCast> casts;  // pointing into samples
     };
+    int SlotOf(const std::string& procNumber, std::size_t castIndex);
     std::filesystem::path m_database;
     std::string m_cruise;
     std::string m_databaseKey;
@@ -76,6 +82,8 @@ private:
     std::vector<CruiseCast> m_casts;
     int m_labRuns = 0;
     CastParts m_parts;
+    std::map<std::string, int> m_slots;  // of each processing number's first cast, kept for the run
+    int m_nextSlot = 0;
 };
 
 }  // namespace tavo

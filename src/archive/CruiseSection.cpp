@@ -205,16 +205,26 @@ struct Track {
     double Right() const { return kLeft + plotWidth; }
 };
 
+// The distance along the track of each of the casts, which all have a position.
+std::optional<std::vector<double>> TrackKm(const std::vector<const CruiseCast*>& casts) {
+    if (casts.size() < 2) return std::nullopt;
+    std::vector<double> km = {0.0};
+    for (std::size_t i = 1; i < casts.size(); ++i)
+        km.push_back(km.back() + GreatCircleKm(*casts[i - 1]->latitude, *casts[i - 1]->longitude,
+                                               *casts[i]->latitude, *casts[i]->longitude));
+    if (!(km.back() > 0)) return std::nullopt;
+    return km;
+}
+
 Track PlaceCasts(const std::vector<CruiseCast>& casts) {
     Track track;
-    std::vector<CruiseCast> placed;
+    std::vector<const CruiseCast*> placed;
     for (const CruiseCast& cast : casts)
-        if (HasPosition(cast)) placed.push_back(cast);
-    const auto km = placed.size() >= 2 ? AlongTrackKm(placed) : std::nullopt;
+        if (HasPosition(cast)) placed.push_back(&cast);
+    const auto km = TrackKm(placed);
     if (km) {
         track.withoutPosition = static_cast<int>(casts.size() - placed.size());
-        for (const CruiseCast& cast : casts)
-            if (HasPosition(cast)) track.casts.push_back(&cast);
+        track.casts = std::move(placed);
         track.totalKm = km->back();
     } else {
         for (const CruiseCast& cast : casts) track.casts.push_back(&cast);
@@ -275,41 +285,44 @@ std::string FieldPicture(const Track& track, const std::vector<const std::vector
     const double reach = std::max(median / 2, kInset);
     const double gap = 4 * median;
     const auto level = [&](double log) {
-        return static_cast<std::uint8_t>(1 + std::lround(scale.FractionOfLog(log) * (kLevels - 1)));
+        return static_cast<std::uint8_t>(1 + static_cast<int>(scale.FractionOfLog(log) * (kLevels - 1) + 0.5));
     };
+    const double nan = std::nan("");
+    const std::vector<double> none(static_cast<std::size_t>(rows), nan);
     for (int c = 0; c < columns && !x.empty(); ++c) {
         const double at = kLeft + (c + 0.5) * track.plotWidth / columns;
-        // The casts either side, those of them within reach.
+        // The casts either side, those of them within reach, and their weights.
         const std::size_t right = static_cast<std::size_t>(std::upper_bound(x.begin(), x.end(), at) - x.begin());
-        std::array<std::size_t, 2> sides = {right == 0 ? x.size() : right - 1, right};
-        std::array<bool, 2> near{};
+        const std::array<std::size_t, 2> sides = {right == 0 ? x.size() : right - 1, right};
+        std::array<const double*, 2> values = {none.data(), none.data()};
+        std::array<double, 2> distance = {1e300, 1e300};
+        std::array<double, 2> weight = {0, 0};
         for (int k = 0; k < 2; ++k) {
             const std::size_t i = sides[k];
             if (i >= x.size()) continue;
-            const double other = k == 0 ? (right < x.size() ? x[right] : 1e300) : (right > 0 ? x[right - 1] : -1e300);
-            const bool spanned = std::abs(other - x[i]) <= gap;
-            near[k] = spanned || std::abs(at - x[i]) <= reach;
+            const std::size_t other = k == 0 ? right : right - 1;
+            const bool spanned = other < x.size() && std::abs(x[other] - x[i]) <= gap;
+            if (!spanned && std::abs(at - x[i]) > reach) continue;
+            values[k] = profiles[i]->data();
+            distance[k] = std::abs(at - x[i]);
+            weight[k] = 1 / std::max(distance[k] * distance[k], 1e-6);
         }
+        const bool bothNear = distance[0] < 1e300 && distance[1] < 1e300;
         for (int r = 0; r < rows; ++r) {
-            double weights = 0;
-            double sum = 0;
-            std::array<bool, 2> has{};
-            std::array<double, 2> distance{};
-            for (int k = 0; k < 2; ++k) {
-                if (!near[k]) continue;
-                distance[k] = std::abs(at - x[sides[k]]);
-                const double v = (*profiles[sides[k]])[static_cast<std::size_t>(r)];
-                has[k] = !std::isnan(v);
-                if (!has[k]) continue;
-                const double w = 1 / std::max(distance[k] * distance[k], 1e-6);
-                weights += w;
-                sum += w * v;
-            }
-            if (weights == 0) continue;
-            // One side without a value here: the field ends half-way.
-            if (near[0] && near[1] && has[0] != has[1] && distance[has[0] ? 0 : 1] > distance[has[0] ? 1 : 0])
+            const double v0 = values[0][r];
+            const double v1 = values[1][r];
+            const bool has0 = !std::isnan(v0);
+            const bool has1 = !std::isnan(v1);
+            double v;
+            if (has0 && has1)
+                v = (weight[0] * v0 + weight[1] * v1) / (weight[0] + weight[1]);
+            else if (has0 && !(bothNear && distance[0] > distance[1]))  // the field ends half-way
+                v = v0;
+            else if (has1 && !(bothNear && distance[1] > distance[0]))
+                v = v1;
+            else
                 continue;
-            cells[static_cast<std::size_t>(r * columns + c)] = level(sum / weights);
+            cells[static_cast<std::size_t>(r * columns + c)] = level(v);
         }
     }
     std::vector<std::array<std::uint8_t, 3>> palette = {{255, 255, 255}};
@@ -326,46 +339,70 @@ struct Ranges {
     int samples = 0;
 };
 
-Ranges RangesOf(const std::vector<CruiseCast>& casts) {
+// What a cast adds to the page's axes and scale.
+struct CastRange {
+    int samples = 0;
+    int notDrawn = 0;
     double deepest = 0;
-    double largest = 0;
+    double largest = 0;  // of both pigments
     double smallest = 0;
-    double smallestChla = 0;
+    double smallestChla = 0;  // of the positive results
     double largestChla = 0;
-    double deepestMaximum = 0;
-    Ranges ranges;
-    for (const CruiseCast& cast : casts) {
-        double castLargest = -1;
-        double castMaximumAt = 0;
-        for (const CruiseSample* s : cast.samples) {
-            ++ranges.samples;
-            if (!Drawn(*s)) ++ranges.notDrawn;
-            if (!HasDepth(*s)) continue;
-            const double depth = Bounded(*s->depthM);
-            deepest = std::max(deepest, depth);
-            for (const auto& value : {s->chlaUgL, s->phaeoUgL}) {
-                if (!value) continue;
-                largest = std::max(largest, Bounded(*value));
-                smallest = std::min(smallest, Bounded(*value));
-            }
-            if (!s->chlaUgL) continue;
-            const double chla = Bounded(*s->chlaUgL);
-            if (chla > 0) {
-                smallestChla = smallestChla > 0 ? std::min(smallestChla, chla) : chla;
-                largestChla = std::max(largestChla, chla);
-            }
-            if (chla > castLargest) {
-                castLargest = chla;
-                castMaximumAt = depth;
-            }
+    double maximumAt = -1;  // the depth of its chlorophyll maximum
+};
+
+CastRange RangeOf(const CruiseCast& cast) {
+    CastRange range;
+    double castLargest = -1;
+    for (const CruiseSample* s : cast.samples) {
+        ++range.samples;
+        if (!Drawn(*s)) ++range.notDrawn;
+        if (!HasDepth(*s)) continue;
+        const double depth = Bounded(*s->depthM);
+        range.deepest = std::max(range.deepest, depth);
+        for (const auto& value : {s->chlaUgL, s->phaeoUgL}) {
+            if (!value) continue;
+            range.largest = std::max(range.largest, Bounded(*value));
+            range.smallest = std::min(range.smallest, Bounded(*value));
         }
-        if (castLargest > 0) deepestMaximum = std::max(deepestMaximum, castMaximumAt);
+        if (!s->chlaUgL) continue;
+        const double chla = Bounded(*s->chlaUgL);
+        if (chla > 0) {
+            range.smallestChla = range.smallestChla > 0 ? std::min(range.smallestChla, chla) : chla;
+            range.largestChla = std::max(range.largestChla, chla);
+        }
+        if (chla > castLargest) {
+            castLargest = chla;
+            range.maximumAt = depth;
+        }
     }
-    ranges.depth = PlotAxis(0, deepest);
+    if (!(castLargest > 0)) range.maximumAt = -1;
+    return range;
+}
+
+Ranges RangesOf(const std::vector<CruiseCast>& casts, CastParts& parts) {
+    CastRange all;
+    double deepestMaximum = 0;
+    for (const CruiseCast& cast : casts) {
+        const CastRange& r = parts.Of<CastRange>("range", cast, "", [&] { return RangeOf(cast); });
+        all.samples += r.samples;
+        all.notDrawn += r.notDrawn;
+        all.deepest = std::max(all.deepest, r.deepest);
+        all.largest = std::max(all.largest, r.largest);
+        all.smallest = std::min(all.smallest, r.smallest);
+        if (r.smallestChla > 0)
+            all.smallestChla = all.smallestChla > 0 ? std::min(all.smallestChla, r.smallestChla) : r.smallestChla;
+        all.largestChla = std::max(all.largestChla, r.largestChla);
+        deepestMaximum = std::max(deepestMaximum, r.maximumAt);
+    }
+    Ranges ranges;
+    ranges.samples = all.samples;
+    ranges.notDrawn = all.notDrawn;
+    ranges.depth = PlotAxis(0, all.deepest);
     const double upper = std::min({kUpperLayerDeepest, deepestMaximum + kChlMaxMargin, ranges.depth.high});
     ranges.upper = PlotAxis(0, upper);
-    ranges.pigment = PlotAxis(smallest, largest, 3);
-    ranges.colours = ColourScale(smallestChla, largestChla);
+    ranges.pigment = PlotAxis(all.smallest, all.largest, 3);
+    ranges.colours = ColourScale(all.smallestChla, all.largestChla);
     return ranges;
 }
 
@@ -460,6 +497,12 @@ void AddColourBar(std::vector<std::string>& svg, const ColourScale& scale, const
     svg.push_back("</g>");
 }
 
+// A cast's bottles in a panel: a path of dots down the cast's line, and the places of its flagged ones.
+struct BottleMarks {
+    std::string dots;
+    std::vector<std::string> flagged;
+};
+
 // One panel of the section: the colour field to depth.high, the bottles on it.
 std::vector<std::string> SectionPanel(const Track& track, const Ranges& ranges, const PlotAxis& depth,
                                       double height, bool labelled, const std::string& id, const std::string& title,
@@ -498,21 +541,21 @@ std::vector<std::string> SectionPanel(const Track& track, const Ranges& ranges, 
     std::string flags;
     for (std::size_t i = 0; i < track.casts.size(); ++i) {
         const CruiseCast& cast = *track.casts[i];
-        const std::string& dots = parts.Of<std::string>(id + " bottles", cast, axisKey, [&] {
-            std::string d;
+        const BottleMarks& marks = parts.Of<BottleMarks>(id + " bottles", cast, axisKey, [&] {
+            BottleMarks m;
             for (const CruiseSample* s : cast.samples) {
                 if (!Drawn(*s) || Bounded(*s->depthM) > depth.high) continue;
-                d += "M0 " + Px(depth.Place(Bounded(*s->depthM), top, bottom)) + "h0";
+                const std::string y = Px(depth.Place(Bounded(*s->depthM), top, bottom));
+                m.dots += "M0 " + y + "h0";
+                if (Flagged(*s)) m.flagged.push_back(y);
             }
-            return d;
+            return m;
         });
-        if (!dots.empty())
-            svg.push_back("<path class=\"bottles\" transform=\"translate(" + Px(track.x[i]) + " 0)\" d=\"" + dots +
-                          "\"/>");
-        for (const CruiseSample* s : cast.samples)
-            if (Drawn(*s) && Flagged(*s) && Bounded(*s->depthM) <= depth.high)
-                flags += "<circle class=\"flagged\" cx=\"" + Px(track.x[i]) + "\" cy=\"" +
-                         Px(depth.Place(Bounded(*s->depthM), top, bottom)) + "\" r=\"4.5\"/>";
+        const std::string x = Px(track.x[i]);
+        if (!marks.dots.empty())
+            svg.push_back("<path class=\"bottles\" transform=\"translate(" + x + " 0)\" d=\"" + marks.dots + "\"/>");
+        for (const std::string& y : marks.flagged)
+            flags += "<circle class=\"flagged\" cx=\"" + x + "\" cy=\"" + y + "\" r=\"4.5\"/>";
     }
     svg.push_back("</g>");
     svg.push_back("<g id=\"" + id + "-flags\" fill=\"none\" stroke=\"" + std::string(kFlagColour) +
@@ -612,23 +655,19 @@ double GreatCircleKm(double lat1, double lon1, double lat2, double lon2) {
     constexpr double kRadians = std::numbers::pi / 180;
     const double dLat = (lat2 - lat1) * kRadians;
     const double dLon = (lon2 - lon1) * kRadians;
-    const double a = std::pow(std::sin(dLat / 2), 2) +
-                     std::cos(lat1 * kRadians) * std::cos(lat2 * kRadians) * std::pow(std::sin(dLon / 2), 2);
+    const double sinLat = std::sin(dLat / 2);
+    const double sinLon = std::sin(dLon / 2);
+    const double a = sinLat * sinLat + std::cos(lat1 * kRadians) * std::cos(lat2 * kRadians) * sinLon * sinLon;
     return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
 std::optional<std::vector<double>> AlongTrackKm(const std::vector<CruiseCast>& casts) {
-    if (casts.size() < 2) return std::nullopt;
-    std::vector<double> km;
-    for (std::size_t i = 0; i < casts.size(); ++i) {
-        const CruiseCast& cast = casts[i];
+    std::vector<const CruiseCast*> all;
+    for (const CruiseCast& cast : casts) {
         if (!HasPosition(cast)) return std::nullopt;
-        km.push_back(i == 0 ? 0.0
-                            : km.back() + GreatCircleKm(*casts[i - 1].latitude, *casts[i - 1].longitude,
-                                                        *cast.latitude, *cast.longitude));
+        all.push_back(&cast);
     }
-    if (!(km.back() > 0)) return std::nullopt;
-    return km;
+    return TrackKm(all);
 }
 
 std::string CruiseSectionFileName(const std::string& cruise) {
@@ -676,7 +715,7 @@ std::vector<std::string> CruiseSectionHtml(const std::vector<CruiseCast>& casts,
         page.push_back("<p>No cast of this cruise is in the cruise database yet" +
                        (left.empty() ? std::string(".") : ": " + left + ".") + "</p>");
     } else {
-        const Ranges ranges = RangesOf(casts);
+        const Ranges ranges = RangesOf(casts, parts);
         page.push_back("<p>" + Counted(ranges.samples, "sample", "samples") + " at " +
                        Counted(static_cast<int>(casts.size()), "cast", "casts") + "; the section shows " +
                        Counted(static_cast<int>(track.casts.size()), "cast", "casts") + ", labelled by processing "

@@ -55,7 +55,7 @@ std::string OdvFileName(const std::string& cruise) {
 std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& samples,
                                              const std::string& cruise, const DetectionLimits& limits) {
     CastParts parts;
-    return OdvSpreadsheetLines(CastsOf(samples), cruise, limits, parts);
+    return SplitLines(OdvSpreadsheetLines(CastsOf(samples), cruise, limits, parts));
 }
 
 std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseCast>& casts, const std::string& cruise,
@@ -89,12 +89,11 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseCast>& cast
     };
     const std::string limitsKey = (limits.chla ? Trimmed(*limits.chla, 6) : "-") + " " +
                                   (limits.phaeo ? Trimmed(*limits.phaeo, 6) : "-") + " " + cruise;
-    std::vector<const std::vector<std::string>*> made;
-    std::size_t count = lines.size();
+    std::vector<const std::string*> made;
     for (const CruiseCast& cast : casts) {
         // A cast's lines change when another cast comes to share its station's name.
         const std::string key = limitsKey + (castsOfLabel[cast.label].size() > 1 ? " shared" : "");
-        made.push_back(&parts.Of<std::vector<std::string>>("odv", cast, key, [&] {
+        made.push_back(&parts.Of<std::string>("odv", cast, key, [&] {
         std::vector<std::string> castLines;
         for (const CruiseSample* sample : cast.samples) {
             const auto time = ParseUtc(sample->utcTrip);
@@ -115,12 +114,12 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseCast>& cast
                 Flag(sample->phaeoUgL, flagged, limits.phaeo),
             }));
         }
-        return castLines;
+        return JoinedLines(castLines);
         }));
-        count += made.back()->size();
     }
-    lines.reserve(count);
-    for (const auto* part : made) lines.insert(lines.end(), part->begin(), part->end());
+    lines.reserve(lines.size() + made.size());
+    for (const std::string* part : made)
+        if (!part->empty()) lines.push_back(*part);
     return lines;
 }
 

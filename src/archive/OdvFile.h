@@ -22,7 +22,8 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& sa
                                              const std::string& cruise, const DetectionLimits& limits = {});
 
 class CastParts;
-// The same from the cruise's casts, each cast's lines kept in parts while it stays as it is.
+// The same from the cruise's casts, each cast's lines kept in parts while it stays as it is; the
+// lines of a cast are one element (JoinedLines).
 std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseCast>& casts, const std::string& cruise,
                                              const DetectionLimits& limits, CastParts& parts);
 

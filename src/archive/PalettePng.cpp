@@ -38,9 +38,15 @@ std::string Stored(const std::string& raw) {
     std::string z = "\x78\x01";
     std::uint32_t a = 1;
     std::uint32_t b = 0;
-    for (const char c : raw) {
-        a = (a + static_cast<std::uint8_t>(c)) % 65521;
-        b = (b + a) % 65521;
+    constexpr std::size_t kRun = 5552;  // the longest run whose sums stay within 32 bits
+    for (std::size_t from = 0; from < raw.size(); from += kRun) {
+        const std::size_t to = std::min(raw.size(), from + kRun);
+        for (std::size_t i = from; i < to; ++i) {
+            a += static_cast<std::uint8_t>(raw[i]);
+            b += a;
+        }
+        a %= 65521;
+        b %= 65521;
     }
     std::size_t at = 0;
     do {
@@ -73,12 +79,10 @@ std::string PalettePng(int width, int height, const std::vector<std::uint8_t>& i
                                                          static_cast<char>(c[2])};
     Chunk(png, "PLTE", colours);
     Chunk(png, "tRNS", std::string(1, '\0'));  // entry 0 see-through, the others opaque
-    std::string raw;
-    raw.reserve(static_cast<std::size_t>((width + 1) * height));
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';  // no filter
-        for (int x = 0; x < width; ++x) raw += static_cast<char>(indices[static_cast<std::size_t>(y * width + x)]);
-    }
+    std::string raw(static_cast<std::size_t>((width + 1) * height), '\0');  // each row: no filter, then its indices
+    for (int y = 0; y < height; ++y)
+        std::copy_n(indices.begin() + static_cast<long>(y) * width, width,
+                    raw.begin() + static_cast<long>(y) * (width + 1) + 1);
     Chunk(png, "IDAT", Stored(raw));
     Chunk(png, "IEND", "");
     return png;

@@ -79,7 +79,7 @@ struct Bounds {
 
 // What the file takes from one cast: its data lines, the bounds of its data and its station.
 struct SeabassCast {
-    std::vector<std::string> lines;
+    std::string lines;  // JoinedLines
     Bounds bounds;
     std::set<std::string> stations;
 };
@@ -194,7 +194,9 @@ std::string SeabassHeaderValue(const std::string& text) {
 SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const std::string& cruise,
                                const ArchiveSettings& settings, const DetectionLimits& limits) {
     CastParts parts;
-    return SeabassPigmentFile(CastsOf(samples), cruise, settings, limits, parts);
+    SeabassFile file = SeabassPigmentFile(CastsOf(samples), cruise, settings, limits, parts);
+    file.lines = SplitLines(std::move(file.lines));
+    return file;
 }
 
 SeabassFile SeabassPigmentFile(const std::vector<CruiseCast>& casts, const std::string& cruise,
@@ -210,11 +212,13 @@ SeabassFile SeabassPigmentFile(const std::vector<CruiseCast>& casts, const std::
     for (const CruiseCast& cast : casts) {
         const SeabassCast& part = parts.Of<SeabassCast>("seabass", cast, limitsKey, [&] {
             SeabassCast c;
+            std::vector<std::string> lines;
             for (const CruiseSample* sample : cast.samples) {
                 c.bounds.Add(*sample);
                 c.stations.insert(Word(StationLabel(*sample)));
-                c.lines.push_back(DataLine(*sample, limits));
+                lines.push_back(DataLine(*sample, limits));
             }
+            c.lines = JoinedLines(lines);
             return c;
         });
         bounds.Add(part.bounds);
@@ -251,10 +255,9 @@ SeabassFile SeabassPigmentFile(const std::vector<CruiseCast>& casts, const std::
     lines.push_back(std::string("/fields=") + kSeabassFields);
     lines.push_back(std::string("/units=") + kSeabassUnits);
     lines.push_back("/end_header");
-    std::size_t count = lines.size();
-    for (const SeabassCast* part : made) count += part->lines.size();
-    lines.reserve(count);
-    for (const SeabassCast* part : made) lines.insert(lines.end(), part->lines.begin(), part->lines.end());
+    lines.reserve(lines.size() + made.size());
+    for (const SeabassCast* part : made)
+        if (!part->lines.empty()) lines.push_back(part->lines);
     return file;
 }
 

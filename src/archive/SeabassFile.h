@@ -34,7 +34,8 @@ SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const s
                                const ArchiveSettings& settings, const DetectionLimits& limits = {});
 
 class CastParts;
-// The same from the cruise's casts, each cast's lines kept in parts while it stays as it is.
+// The same from the cruise's casts, each cast's lines kept in parts while it stays as it is; the
+// data lines of a cast are one element of lines (JoinedLines).
 SeabassFile SeabassPigmentFile(const std::vector<CruiseCast>& casts, const std::string& cruise,
                                const ArchiveSettings& settings, const DetectionLimits& limits, CastParts& parts);
 

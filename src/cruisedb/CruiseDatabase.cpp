@@ -224,6 +224,41 @@ CruiseSample SampleOfView(sql::Statement& rows) {
 
 }  // namespace
 
+RevisionMark CruiseRevisionMark(sql::Database& db) {
+    RevisionMark mark;
+    sql::Statement revisions(db, "SELECT database_key, last FROM revisions");
+    if (revisions.Step()) {
+        mark.databaseKey = revisions.Text(0);
+        mark.last = revisions.Integer(1);
+    }
+    revisions.Reset();
+    // The schema's text rather than its change count, which a copy does not keep.
+    sql::Statement schema(db, "SELECT count(*) * 1000000 + total(length(sql)) FROM sqlite_schema");
+    if (schema.Step()) mark.schema = schema.Integer(0);
+    return mark;
+}
+
+void UpdateCruiseDatabaseCopy(sql::Database& db, const std::filesystem::path& to,
+                              const std::vector<CruiseStation>& stations, const RevisionMark& before,
+                              const char* vfs) {
+    std::error_code error;
+    if (!before.databaseKey.empty() && std::filesystem::is_regular_file(to, error)) {
+        try {
+            sql::Database copy(to, sql::Database::Mode::ReadWriteCreate, vfs);
+            // A rollback journal beside the copy keeps it whole through a crash, as the rename of
+            // a whole copy does.
+            copy.Execute("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
+            if (CruiseRevisionMark(copy) == before) {
+                WriteCruiseStations(copy, stations);
+                if (CruiseRevisionMark(copy) == CruiseRevisionMark(db)) return;
+            }
+        } catch (const sql::Error&) {
+            // a copy that cannot be written in place is made anew
+        }
+    }
+    CopyCruiseDatabase(db, to, vfs);
+}
+
 std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string_view cruise,
                                             std::string* why) {
     std::vector<CruiseSample> samples;
