@@ -569,22 +569,24 @@ std::vector<std::string> SectionPanel(const Track& track, const Ranges& ranges, 
     return svg;
 }
 
-// One cast's profile in its panel, at the panel's place; the axes are the same in every panel.
+// One cast's profile in its panel, at the panel's place; the axes are the same in every panel, the
+// looks of its elements in the profiles' style sheet.
 std::string ProfilePanel(const CruiseCast& cast, const Ranges& ranges, double left, double top, bool depthTicks) {
     const auto X = [&](double v) { return left + ranges.pigment.Place(Bounded(v), kPanelLeft, kPanelRight); };
     const auto Y = [&](double d) { return top + ranges.depth.Place(Bounded(d), kPanelTop, kPanelBottom); };
+    const auto text = [](double x, double y, const char* cls, std::string_view content) {
+        return "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" class=\"" + cls + "\">" + EscapeXml(content) + "</text>";
+    };
     std::string g = "<g class=\"profile\">";
-    g += Text(left + kPanelLeft, top + 14, "start",
-              Shortened(CastName(cast) + "  " + cast.label, kPanelLabelCharacters),
-              " class=\"profile-label\" font-weight=\"bold\"");
+    g += text(left + kPanelLeft, top + 14, "profile-label", Shortened(CastName(cast) + "  " + cast.label, kPanelLabelCharacters));
     g += "<use href=\"#profile-grid\" x=\"" + Px(left) + "\" y=\"" + Px(top) + "\"/>";
     for (int i = 0; i <= ranges.pigment.Ticks(); ++i)
-        g += Text(X(ranges.pigment.At(i)), top + kPanelBottom + 13, "middle",
-                  Fixed(ranges.pigment.At(i), ranges.pigment.decimals), " font-size=\"10\"");
+        g += text(X(ranges.pigment.At(i)), top + kPanelBottom + 13, "pt",
+                  Fixed(ranges.pigment.At(i), ranges.pigment.decimals));
     if (depthTicks)
         for (int i = 0; i <= ranges.depth.Ticks(); ++i)
-            g += Text(left + kPanelLeft - 4, Y(ranges.depth.At(i)) + 3, "end",
-                      Fixed(ranges.depth.At(i), ranges.depth.decimals), " font-size=\"10\"");
+            g += text(left + kPanelLeft - 4, Y(ranges.depth.At(i)) + 3, "dt",
+                      Fixed(ranges.depth.At(i), ranges.depth.decimals));
     std::vector<const CruiseSample*> byDepth;
     for (const CruiseSample* s : cast.samples)
         if (HasDepth(*s)) byDepth.push_back(s);
@@ -597,14 +599,11 @@ std::string ProfilePanel(const CruiseCast& cast, const Ranges& ranges, double le
             if (value) points += (points.empty() ? "" : " ") + Px(X(*value)) + "," + Px(Y(*s->depthM));
         }
         if (!points.empty())
-            g += "<polyline class=\"" + std::string(chla ? "chla" : "phaeo") + "\" points=\"" + points +
-                 "\" fill=\"none\" stroke=\"" + std::string(chla ? kChlaColour : kPhaeoColour) +
-                 "\" stroke-width=\"1.5\"" + (chla ? "" : " stroke-dasharray=\"4 2\"") + "/>";
+            g += "<polyline class=\"" + std::string(chla ? "chla" : "phaeo") + "\" points=\"" + points + "\"/>";
     }
     for (const CruiseSample* s : byDepth)
         if (s->chlaUgL && Flagged(*s))
-            g += "<circle class=\"flagged\" cx=\"" + Px(X(*s->chlaUgL)) + "\" cy=\"" + Px(Y(*s->depthM)) +
-                 "\" r=\"4\" fill=\"none\" stroke=\"" + std::string(kFlagColour) + "\" stroke-width=\"1.5\"/>";
+            g += "<circle class=\"flagged\" cx=\"" + Px(X(*s->chlaUgL)) + "\" cy=\"" + Px(Y(*s->depthM)) + "\" r=\"4\"/>";
     g += "</g>";
     return g;
 }
@@ -619,6 +618,11 @@ std::vector<std::string> ProfilesSvg(const std::vector<CruiseCast>& casts, const
                   "\" height=\"" + Px(height) + "\" viewBox=\"0 0 " + Px(width) + " " + Px(height) +
                   "\" font-family=\"sans-serif\" font-size=\"12\">");
     svg.push_back(Title("Chlorophyll-a and phaeopigment profiles of every cast"));
+    svg.push_back("<style>#profiles .pt{font-size:10px;text-anchor:middle}#profiles .dt{font-size:10px;text-anchor:end}"
+                  "#profiles .profile-label{font-size:12px;font-weight:bold}"
+                  "#profiles .chla{fill:none;stroke:" + std::string(kChlaColour) + ";stroke-width:1.5}"
+                  "#profiles .phaeo{fill:none;stroke:" + std::string(kPhaeoColour) + ";stroke-width:1.5;stroke-dasharray:4 2}"
+                  "#profiles .flagged{fill:none;stroke:" + std::string(kFlagColour) + ";stroke-width:1.5}</style>");
     // The grid and frame every panel shares.
     std::string grid = "<defs><g id=\"profile-grid\">";
     for (int i = 0; i <= ranges.pigment.Ticks(); ++i) {
