@@ -270,7 +270,7 @@ double MedianSpacing(const std::vector<double>& x) {
     std::vector<double> gaps;
     for (std::size_t i = 1; i < x.size(); ++i)
         if (x[i] - x[i - 1] > 1e-9) gaps.push_back(x[i] - x[i - 1]);
-    if (gaps.empty()) return kMinPlotWidth;
+    if (gaps.empty()) return 0;  // one cast, or all at one place
     std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
     return gaps[gaps.size() / 2];
 }
@@ -283,7 +283,7 @@ std::string FieldPicture(const Track& track, const std::vector<const std::vector
     const std::vector<double>& x = track.x;
     const double median = MedianSpacing(x);
     const double reach = std::max(median / 2, kInset);
-    const double gap = 4 * median;
+    const double gap = median > 0 ? 4 * median : 0;
     const auto level = [&](double log) {
         return static_cast<std::uint8_t>(1 + static_cast<int>(scale.FractionOfLog(log) * (kLevels - 1) + 0.5));
     };
