@@ -85,13 +85,24 @@ void MeasuredStation(Program& program, const std::string& proc) {
     s.SampleCount = kSamples;
     s.CurrentRow = kSamples;
     for (int row = 1; row <= kSamples; ++row) {
-        const std::string cells[] = {std::to_string(20 + row), std::to_string(row), Trimmed(DepthOf(row), 1),
-                                     "0.9000", "0.5000", Fixed(ChlaOf(WholeNumberOf(proc), row), 3), "0.045",
-                                     "1.80", row == 3 ? "*" : "", "138", "8", "0.31", "", ""};
+        const std::string cells[] = {std::to_string(20 + row),
+                                     std::to_string(row),
+                                     Trimmed(DepthOf(row), 1),
+                                     "0.9000",
+                                     "0.5000",
+                                     Fixed(ChlaOf(WholeNumberOf(proc), row), 3),
+                                     "0.045",
+                                     "1.80",
+                                     row == 3 ? "*" : "",
+                                     "138",
+                                     "8",
+                                     "0.31",
+                                     "",
+                                     ""};
         for (int c = 0; c < kTableColumns; ++c) s.table.SetCell(row, c, cells[c]);
     }
-    const char* info[] = {"", "", "KALDER", "0.00987", "2.011", "138", "1",
-                          "21", "8", "7/10/2007", "15:05", "0.0450", "1.530", "5.030"};
+    const char* info[] = {"",   "",  "KALDER",    "0.00987", "2.011",  "138",   "1",
+                          "21", "8", "7/10/2007", "15:05",   "0.0450", "1.530", "5.030"};
     for (int i = 0; i < 14; ++i) StaInfo(program, i).text = info[i];
     StaInfo(program, 0).text = proc;
     StaInfo(program, 1).text = "90.0 " + proc + ".0";
@@ -212,7 +223,11 @@ void BM_CruiseRebuildWithoutReadingLogs(benchmark::State& state) {
     }
     state.counters["stations"] = stations;
 }
-BENCHMARK(BM_CruiseRebuildWithoutReadingLogs)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CruiseRebuildWithoutReadingLogs)
+    ->Arg(400)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace tavo

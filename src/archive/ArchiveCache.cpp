@@ -36,7 +36,8 @@ int ArchiveCache::SlotOf(const std::string& procNumber, std::size_t castIndex) {
     return m_nextSlot++;  // a station of several casts, which the program does not write
 }
 
-bool ArchiveCache::Refresh(const std::filesystem::path& database, const std::string& cruise, std::string* why) {
+bool ArchiveCache::Refresh(const std::filesystem::path& database, const std::string& cruise,
+                           std::string* why) {
     if (database != m_database || cruise != m_cruise) {
         *this = ArchiveCache();
         m_database = database;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <any>
+#include <deque>
 #include <filesystem>
 #include <functional>
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -59,7 +59,8 @@ class ArchiveCache {
 public:
     // Brings the casts up to date with the database; false with why set when it cannot be read
     // (the casts are then those of the last read).
-    bool Refresh(const std::filesystem::path& database, const std::string& cruise, std::string* why = nullptr);
+    bool Refresh(const std::filesystem::path& database, const std::string& cruise,
+                 std::string* why = nullptr);
 
     // The cruise's casts in processing order, without the lab and calibration runs; valid until the
     // next Refresh.

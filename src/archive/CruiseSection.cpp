@@ -93,7 +93,9 @@ struct ColourScale {
             highLog = middle + 0.25;
         }
     }
-    double FractionOfLog(double log) const { return std::clamp((log - lowLog) / (highLog - lowLog), 0.0, 1.0); }
+    double FractionOfLog(double log) const {
+        return std::clamp((log - lowLog) / (highLog - lowLog), 0.0, 1.0);
+    }
     // 0 at the low end, 1 at the high end; zero and negative values at the low end.
     double Fraction(double value) const { return value > 0 ? FractionOfLog(std::log10(value)) : 0; }
     // The round values on the scale: 1, 2 and 5 times the powers of ten inside it, else its ends.
@@ -276,8 +278,8 @@ double MedianSpacing(const std::vector<double>& x) {
 }
 
 // The colour field of a panel as a PNG of palette indices, one pixel per cell of the grid.
-std::string FieldPicture(const Track& track, const std::vector<const std::vector<double>*>& profiles, int rows,
-                         const ColourScale& scale, int& columns) {
+std::string FieldPicture(const Track& track, const std::vector<const std::vector<double>*>& profiles,
+                         int rows, const ColourScale& scale, int& columns) {
     columns = std::clamp(static_cast<int>(track.plotWidth / kCellWidth), 2, kMostColumns);
     std::vector<std::uint8_t> cells(static_cast<std::size_t>(columns * rows), 0);
     const std::vector<double>& x = track.x;
@@ -285,14 +287,16 @@ std::string FieldPicture(const Track& track, const std::vector<const std::vector
     const double reach = std::max(median / 2, kInset);
     const double gap = median > 0 ? 4 * median : 0;
     const auto level = [&](double log) {
-        return static_cast<std::uint8_t>(1 + static_cast<int>(scale.FractionOfLog(log) * (kLevels - 1) + 0.5));
+        return static_cast<std::uint8_t>(1 +
+                                         static_cast<int>(scale.FractionOfLog(log) * (kLevels - 1) + 0.5));
     };
     const double nan = std::nan("");
     const std::vector<double> none(static_cast<std::size_t>(rows), nan);
     for (int c = 0; c < columns && !x.empty(); ++c) {
         const double at = kLeft + (c + 0.5) * track.plotWidth / columns;
         // The casts either side, those of them within reach, and their weights.
-        const std::size_t right = static_cast<std::size_t>(std::upper_bound(x.begin(), x.end(), at) - x.begin());
+        const std::size_t right =
+            static_cast<std::size_t>(std::upper_bound(x.begin(), x.end(), at) - x.begin());
         const std::array<std::size_t, 2> sides = {right == 0 ? x.size() : right - 1, right};
         std::array<const double*, 2> values = {none.data(), none.data()};
         std::array<double, 2> distance = {1e300, 1e300};
@@ -391,7 +395,8 @@ Ranges RangesOf(const std::vector<CruiseCast>& casts, CastParts& parts) {
         all.largest = std::max(all.largest, r.largest);
         all.smallest = std::min(all.smallest, r.smallest);
         if (r.smallestChla > 0)
-            all.smallestChla = all.smallestChla > 0 ? std::min(all.smallestChla, r.smallestChla) : r.smallestChla;
+            all.smallestChla =
+                all.smallestChla > 0 ? std::min(all.smallestChla, r.smallestChla) : r.smallestChla;
         all.largestChla = std::max(all.largestChla, r.largestChla);
         deepestMaximum = std::max(deepestMaximum, r.maximumAt);
     }
@@ -410,7 +415,8 @@ std::string AxisKey(const PlotAxis& axis, int rows) {
     return Trimmed(axis.low, 6) + ":" + Trimmed(axis.high, 6) + ":" + std::to_string(rows);
 }
 
-void AddDepthAxis(std::vector<std::string>& svg, const PlotAxis& depth, double right, double top, double bottom) {
+void AddDepthAxis(std::vector<std::string>& svg, const PlotAxis& depth, double right, double top,
+                  double bottom) {
     for (int i = 0; i <= depth.Ticks(); ++i) {
         const double y = depth.Place(depth.At(i), top, bottom);
         svg.push_back(Line(kLeft, y, right, y, kGrid));
@@ -456,9 +462,10 @@ void AddTrackAxis(std::vector<std::string>& svg, const Track& track, double bott
         svg.push_back(Line(x[i], bottom, x[i], bottom + 5, "stroke=\"black\""));
         svg.push_back(Text(x[i], bottom + 18, "middle", texts[i], " class=\"tick\""));
     }
-    svg.push_back(Text(kLeft + track.plotWidth / 2, bottom + 40, "middle",
-                       track.totalKm ? "Distance along the track (km)" : "Casts in processing order (too few positions)",
-                       " font-weight=\"bold\""));
+    svg.push_back(Text(
+        kLeft + track.plotWidth / 2, bottom + 40, "middle",
+        track.totalKm ? "Distance along the track (km)" : "Casts in processing order (too few positions)",
+        " font-weight=\"bold\""));
 }
 
 void AddCastLabels(std::vector<std::string>& svg, const Track& track, double top) {
@@ -473,11 +480,12 @@ void AddCastLabels(std::vector<std::string>& svg, const Track& track, double top
     svg.push_back("</g>");
 }
 
-void AddColourBar(std::vector<std::string>& svg, const ColourScale& scale, const std::string& gradient, double left,
-                  double top, double bottom) {
+void AddColourBar(std::vector<std::string>& svg, const ColourScale& scale, const std::string& gradient,
+                  double left, double top, double bottom) {
     svg.push_back("<g class=\"colour-bar\">");
     svg.push_back("<rect x=\"" + Px(left) + "\" y=\"" + Px(top) + "\" width=\"" + Px(kBarWidth) +
-                  "\" height=\"" + Px(bottom - top) + "\" fill=\"url(#" + gradient + ")\" stroke=\"black\"/>");
+                  "\" height=\"" + Px(bottom - top) + "\" fill=\"url(#" + gradient +
+                  ")\" stroke=\"black\"/>");
     const auto y = [&](double value) { return bottom - scale.Fraction(value) * (bottom - top); };
     std::vector<double> ticks = scale.Ticks();
     // The ends of the scale, the cruise's smallest and largest result, unless a round value is near.
@@ -490,10 +498,11 @@ void AddColourBar(std::vector<std::string>& svg, const ColourScale& scale, const
         if (y(value) > clear) continue;
         clear = y(value) - 15;
         svg.push_back(Line(left + kBarWidth, y(value), left + kBarWidth + 5, y(value), "stroke=\"black\""));
-        svg.push_back(Text(left + kBarWidth + 8, y(value) + 4, "start", TickText(value), " class=\"colour-tick\""));
+        svg.push_back(
+            Text(left + kBarWidth + 8, y(value) + 4, "start", TickText(value), " class=\"colour-tick\""));
     }
-    svg.push_back(Text(left + kBarWidth / 2, top - 10, "middle", "Chl a (" + std::string(kMicrogramsPerLitre) + ")",
-                       " font-weight=\"bold\""));
+    svg.push_back(Text(left + kBarWidth / 2, top - 10, "middle",
+                       "Chl a (" + std::string(kMicrogramsPerLitre) + ")", " font-weight=\"bold\""));
     svg.push_back("</g>");
 }
 
@@ -505,16 +514,16 @@ struct BottleMarks {
 
 // One panel of the section: the colour field to depth.high, the bottles on it.
 std::vector<std::string> SectionPanel(const Track& track, const Ranges& ranges, const PlotAxis& depth,
-                                      double height, bool labelled, const std::string& id, const std::string& title,
-                                      CastParts& parts) {
+                                      double height, bool labelled, const std::string& id,
+                                      const std::string& title, CastParts& parts) {
     const double top = kTop;
     const double bottom = kTop + height;
     const double right = track.Right();
     const double width = right + kBarGap + kBarRoom;
     const double svgHeight = bottom + kBelow;
     std::vector<std::string> svg;
-    svg.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" + id + "\" width=\"" + Px(width) + "\" height=\"" +
-                  Px(svgHeight) + "\" viewBox=\"0 0 " + Px(width) + " " + Px(svgHeight) +
+    svg.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" + id + "\" width=\"" + Px(width) +
+                  "\" height=\"" + Px(svgHeight) + "\" viewBox=\"0 0 " + Px(width) + " " + Px(svgHeight) +
                   "\" font-family=\"sans-serif\" font-size=\"12\">");
     svg.push_back(Title(title));
     svg.push_back("<defs><linearGradient id=\"" + id + "-scale\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">");
@@ -528,15 +537,16 @@ std::vector<std::string> SectionPanel(const Track& track, const Ranges& ranges, 
     const std::string axisKey = AxisKey(depth, rows);
     std::vector<const std::vector<double>*> profiles;
     for (const CruiseCast* cast : track.casts)
-        profiles.push_back(&parts.Of<std::vector<double>>(id + " profile", *cast, axisKey,
-                                                          [&] { return ResampledProfile(*cast, depth, rows); }));
+        profiles.push_back(&parts.Of<std::vector<double>>(
+            id + " profile", *cast, axisKey, [&] { return ResampledProfile(*cast, depth, rows); }));
     int columns = 0;
     const std::string picture = FieldPicture(track, profiles, rows, ranges.colours, columns);
     svg.push_back("<image class=\"field\" x=\"" + Px(kLeft) + "\" y=\"" + Px(top) + "\" width=\"" +
                   Px(track.plotWidth) + "\" height=\"" + Px(height) +
                   "\" preserveAspectRatio=\"none\" href=\"data:image/png;base64," + Base64(picture) + "\"/>");
     // The bottles: one path a cast, drawn at the cast's place, kept while the cast and the axis stay.
-    svg.push_back("<g id=\"" + id + "-bottles\" fill=\"none\" stroke=\"black\" stroke-width=\"3\" "
+    svg.push_back("<g id=\"" + id +
+                  "-bottles\" fill=\"none\" stroke=\"black\" stroke-width=\"3\" "
                   "stroke-linecap=\"round\">");
     std::string flags;
     for (std::size_t i = 0; i < track.casts.size(); ++i) {
@@ -553,7 +563,8 @@ std::vector<std::string> SectionPanel(const Track& track, const Ranges& ranges, 
         });
         const std::string x = Px(track.x[i]);
         if (!marks.dots.empty())
-            svg.push_back("<path class=\"bottles\" transform=\"translate(" + x + " 0)\" d=\"" + marks.dots + "\"/>");
+            svg.push_back("<path class=\"bottles\" transform=\"translate(" + x + " 0)\" d=\"" + marks.dots +
+                          "\"/>");
         for (const std::string& y : marks.flagged)
             flags += "<circle class=\"flagged\" cx=\"" + x + "\" cy=\"" + y + "\" r=\"4.5\"/>";
     }
@@ -571,14 +582,17 @@ std::vector<std::string> SectionPanel(const Track& track, const Ranges& ranges, 
 
 // One cast's profile in its panel, at the panel's place; the axes are the same in every panel, the
 // looks of its elements in the profiles' style sheet.
-std::string ProfilePanel(const CruiseCast& cast, const Ranges& ranges, double left, double top, bool depthTicks) {
+std::string ProfilePanel(const CruiseCast& cast, const Ranges& ranges, double left, double top,
+                         bool depthTicks) {
     const auto X = [&](double v) { return left + ranges.pigment.Place(Bounded(v), kPanelLeft, kPanelRight); };
     const auto Y = [&](double d) { return top + ranges.depth.Place(Bounded(d), kPanelTop, kPanelBottom); };
     const auto text = [](double x, double y, const char* cls, std::string_view content) {
-        return "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" class=\"" + cls + "\">" + EscapeXml(content) + "</text>";
+        return "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" class=\"" + cls + "\">" + EscapeXml(content) +
+               "</text>";
     };
     std::string g = "<g class=\"profile\">";
-    g += text(left + kPanelLeft, top + 14, "profile-label", Shortened(CastName(cast) + "  " + cast.label, kPanelLabelCharacters));
+    g += text(left + kPanelLeft, top + 14, "profile-label",
+              Shortened(CastName(cast) + "  " + cast.label, kPanelLabelCharacters));
     g += "<use href=\"#profile-grid\" x=\"" + Px(left) + "\" y=\"" + Px(top) + "\"/>";
     for (int i = 0; i <= ranges.pigment.Ticks(); ++i)
         g += text(X(ranges.pigment.At(i)), top + kPanelBottom + 13, "pt",
@@ -599,16 +613,19 @@ std::string ProfilePanel(const CruiseCast& cast, const Ranges& ranges, double le
             if (value) points += (points.empty() ? "" : " ") + Px(X(*value)) + "," + Px(Y(*s->depthM));
         }
         if (!points.empty())
-            g += "<polyline class=\"" + std::string(chla ? "chla" : "phaeo") + "\" points=\"" + points + "\"/>";
+            g += "<polyline class=\"" + std::string(chla ? "chla" : "phaeo") + "\" points=\"" + points +
+                 "\"/>";
     }
     for (const CruiseSample* s : byDepth)
         if (s->chlaUgL && Flagged(*s))
-            g += "<circle class=\"flagged\" cx=\"" + Px(X(*s->chlaUgL)) + "\" cy=\"" + Px(Y(*s->depthM)) + "\" r=\"4\"/>";
+            g += "<circle class=\"flagged\" cx=\"" + Px(X(*s->chlaUgL)) + "\" cy=\"" + Px(Y(*s->depthM)) +
+                 "\" r=\"4\"/>";
     g += "</g>";
     return g;
 }
 
-std::vector<std::string> ProfilesSvg(const std::vector<CruiseCast>& casts, const Ranges& ranges, CastParts& parts) {
+std::vector<std::string> ProfilesSvg(const std::vector<CruiseCast>& casts, const Ranges& ranges,
+                                     CastParts& parts) {
     const int columns = std::min<int>(kPanelColumns, static_cast<int>(casts.size()));
     const int rows = (static_cast<int>(casts.size()) + columns - 1) / columns;
     const double width = columns * kPanelWidth;
@@ -618,11 +635,17 @@ std::vector<std::string> ProfilesSvg(const std::vector<CruiseCast>& casts, const
                   "\" height=\"" + Px(height) + "\" viewBox=\"0 0 " + Px(width) + " " + Px(height) +
                   "\" font-family=\"sans-serif\" font-size=\"12\">");
     svg.push_back(Title("Chlorophyll-a and phaeopigment profiles of every cast"));
-    svg.push_back("<style>#profiles .pt{font-size:10px;text-anchor:middle}#profiles .dt{font-size:10px;text-anchor:end}"
-                  "#profiles .profile-label{font-size:12px;font-weight:bold}"
-                  "#profiles .chla{fill:none;stroke:" + std::string(kChlaColour) + ";stroke-width:1.5}"
-                  "#profiles .phaeo{fill:none;stroke:" + std::string(kPhaeoColour) + ";stroke-width:1.5;stroke-dasharray:4 2}"
-                  "#profiles .flagged{fill:none;stroke:" + std::string(kFlagColour) + ";stroke-width:1.5}</style>");
+    svg.push_back(
+        "<style>#profiles .pt{font-size:10px;text-anchor:middle}#profiles .dt{font-size:10px;text-anchor:end}"
+        "#profiles .profile-label{font-size:12px;font-weight:bold}"
+        "#profiles .chla{fill:none;stroke:" +
+        std::string(kChlaColour) +
+        ";stroke-width:1.5}"
+        "#profiles .phaeo{fill:none;stroke:" +
+        std::string(kPhaeoColour) +
+        ";stroke-width:1.5;stroke-dasharray:4 2}"
+        "#profiles .flagged{fill:none;stroke:" +
+        std::string(kFlagColour) + ";stroke-width:1.5}</style>");
     // The grid and frame every panel shares.
     std::string grid = "<defs><g id=\"profile-grid\">";
     for (int i = 0; i <= ranges.pigment.Ticks(); ++i) {
@@ -633,17 +656,18 @@ std::vector<std::string> ProfilesSvg(const std::vector<CruiseCast>& casts, const
         const double y = ranges.depth.Place(ranges.depth.At(i), kPanelTop, kPanelBottom);
         grid += Line(kPanelLeft, y, kPanelRight, y, kGrid);
     }
-    grid += "<rect x=\"" + Px(kPanelLeft) + "\" y=\"" + Px(kPanelTop) + "\" width=\"" + Px(kPanelRight - kPanelLeft) +
-            "\" height=\"" + Px(kPanelBottom - kPanelTop) + "\" fill=\"none\" stroke=\"black\"/></g></defs>";
+    grid += "<rect x=\"" + Px(kPanelLeft) + "\" y=\"" + Px(kPanelTop) + "\" width=\"" +
+            Px(kPanelRight - kPanelLeft) + "\" height=\"" + Px(kPanelBottom - kPanelTop) +
+            "\" fill=\"none\" stroke=\"black\"/></g></defs>";
     svg.push_back(grid);
     const std::string key = AxisKey(ranges.depth, 0) + " " + AxisKey(ranges.pigment, 0);
     for (std::size_t i = 0; i < casts.size(); ++i) {
         const int column = static_cast<int>(i) % columns;
         const double left = column * kPanelWidth;
         const double top = static_cast<double>(i / static_cast<std::size_t>(columns)) * kPanelHeight;
-        svg.push_back(parts.Of<std::string>("profile panel", casts[i], key + " " + Px(left) + " " + Px(top), [&] {
-            return ProfilePanel(casts[i], ranges, left, top, column == 0);
-        }));
+        svg.push_back(
+            parts.Of<std::string>("profile panel", casts[i], key + " " + Px(left) + " " + Px(top),
+                                  [&] { return ProfilePanel(casts[i], ranges, left, top, column == 0); }));
     }
     svg.push_back("</svg>");
     return svg;
@@ -661,7 +685,8 @@ double GreatCircleKm(double lat1, double lon1, double lat2, double lon2) {
     const double dLon = (lon2 - lon1) * kRadians;
     const double sinLat = std::sin(dLat / 2);
     const double sinLon = std::sin(dLon / 2);
-    const double a = sinLat * sinLat + std::cos(lat1 * kRadians) * std::cos(lat2 * kRadians) * sinLon * sinLon;
+    const double a =
+        sinLat * sinLat + std::cos(lat1 * kRadians) * std::cos(lat2 * kRadians) * sinLon * sinLon;
     return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
@@ -678,8 +703,8 @@ std::string CruiseSectionFileName(const std::string& cruise) {
     return ArchiveFileStem(cruise) + "section.htm";
 }
 
-std::vector<std::string> CruiseSectionHtml(const std::vector<CruiseSample>& samples, const std::string& cruise,
-                                           int labRuns) {
+std::vector<std::string> CruiseSectionHtml(const std::vector<CruiseSample>& samples,
+                                           const std::string& cruise, int labRuns) {
     std::vector<std::string> lab;
     for (const CruiseSample& s : samples) {
         if (!s.labRun) continue;
@@ -722,7 +747,8 @@ std::vector<std::string> CruiseSectionHtml(const std::vector<CruiseCast>& casts,
         const Ranges ranges = RangesOf(casts, parts);
         page.push_back("<p>" + Counted(ranges.samples, "sample", "samples") + " at " +
                        Counted(static_cast<int>(casts.size()), "cast", "casts") + "; the section shows " +
-                       Counted(static_cast<int>(track.casts.size()), "cast", "casts") + ", labelled by processing "
+                       Counted(static_cast<int>(track.casts.size()), "cast", "casts") +
+                       ", labelled by processing "
                        "number (a second cast of a table as 008/2) as far as the labels fit." +
                        (left.empty() ? std::string() : " " + left + ".") + "</p>");
         page.push_back("<p>" + EscapeXml(kSectionMethod) +

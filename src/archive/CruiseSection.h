@@ -31,8 +31,8 @@ extern const char* const kSectionMethod;
 // without a position are left out of the panels and counted, as are the lab and calibration runs
 // (labRuns, given by the caller; samples of lab runs among samples are left out and counted too).
 // Without two casts with a position, the casts stand in processing order.
-std::vector<std::string> CruiseSectionHtml(const std::vector<CruiseSample>& samples, const std::string& cruise,
-                                           int labRuns = 0);
+std::vector<std::string> CruiseSectionHtml(const std::vector<CruiseSample>& samples,
+                                           const std::string& cruise, int labRuns = 0);
 // The same from the cruise's casts, the parts of each cast kept in parts while it stays as it is.
 std::vector<std::string> CruiseSectionHtml(const std::vector<CruiseCast>& casts, const std::string& cruise,
                                            int labRuns, CastParts& parts);

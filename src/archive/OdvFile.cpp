@@ -62,7 +62,8 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseCast>& cast
                                              const DetectionLimits& limits, CastParts& parts) {
     // Casts that share a station's name (a second cast there) are told apart by their number.
     std::map<std::string, std::set<std::string>> castsOfLabel;
-    for (const CruiseCast& cast : casts) castsOfLabel[cast.label].insert(cast.procNumber);  // one station each
+    for (const CruiseCast& cast : casts)
+        castsOfLabel[cast.label].insert(cast.procNumber);  // one station each
     const auto station = [&](const CruiseSample& s) {
         const std::string label = StationLabel(s);
         return Field(castsOfLabel[label].size() > 1 ? label + " cast " + Trim(s.procNumber) : label);
@@ -94,27 +95,27 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseCast>& cast
         // A cast's lines change when another cast comes to share its station's name.
         const std::string key = limitsKey + (castsOfLabel[cast.label].size() > 1 ? " shared" : "");
         made.push_back(&parts.Of<std::string>("odv", cast, key, [&] {
-        std::vector<std::string> castLines;
-        for (const CruiseSample* sample : cast.samples) {
-            const auto time = ParseUtc(sample->utcTrip);
-            const bool flagged = !Trim(sample->qc).empty();
-            castLines.push_back(Joined({
-                Field(cruise),
-                station(*sample),
-                "B",
-                time ? time->Iso() : std::string(),
-                Number(sample->longitude, kPositionDecimals),
-                Number(sample->latitude, kPositionDecimals),
-                "",  // the bottom depth is not known here
-                sample->depthM ? Trimmed(*sample->depthM, kDepthDecimals) : std::string(),
-                Flag(sample->depthM, false),
-                Number(sample->chlaUgL, kPigmentDecimals),
-                Flag(sample->chlaUgL, flagged, limits.chla),
-                Number(sample->phaeoUgL, kPigmentDecimals),
-                Flag(sample->phaeoUgL, flagged, limits.phaeo),
-            }));
-        }
-        return JoinedLines(castLines);
+            std::vector<std::string> castLines;
+            for (const CruiseSample* sample : cast.samples) {
+                const auto time = ParseUtc(sample->utcTrip);
+                const bool flagged = !Trim(sample->qc).empty();
+                castLines.push_back(Joined({
+                    Field(cruise),
+                    station(*sample),
+                    "B",
+                    time ? time->Iso() : std::string(),
+                    Number(sample->longitude, kPositionDecimals),
+                    Number(sample->latitude, kPositionDecimals),
+                    "",  // the bottom depth is not known here
+                    sample->depthM ? Trimmed(*sample->depthM, kDepthDecimals) : std::string(),
+                    Flag(sample->depthM, false),
+                    Number(sample->chlaUgL, kPigmentDecimals),
+                    Flag(sample->chlaUgL, flagged, limits.chla),
+                    Number(sample->phaeoUgL, kPigmentDecimals),
+                    Flag(sample->phaeoUgL, flagged, limits.phaeo),
+                }));
+            }
+            return JoinedLines(castLines);
         }));
     }
     lines.reserve(lines.size() + made.size());

@@ -75,11 +75,12 @@ std::string PalettePng(int width, int height, const std::vector<std::uint8_t>& i
     header += std::string("\x08\x03\x00\x00\x00", 5);  // 8 bits, palette, no interlace
     Chunk(png, "IHDR", header);
     std::string colours;
-    for (const auto& c : palette) colours += std::string{static_cast<char>(c[0]), static_cast<char>(c[1]),
-                                                         static_cast<char>(c[2])};
+    for (const auto& c : palette)
+        colours += std::string{static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2])};
     Chunk(png, "PLTE", colours);
     Chunk(png, "tRNS", std::string(1, '\0'));  // entry 0 see-through, the others opaque
-    std::string raw(static_cast<std::size_t>((width + 1) * height), '\0');  // each row: no filter, then its indices
+    std::string raw(static_cast<std::size_t>((width + 1) * height),
+                    '\0');  // each row: no filter, then its indices
     for (int y = 0; y < height; ++y)
         std::copy_n(indices.begin() + static_cast<long>(y) * width, width,
                     raw.begin() + static_cast<long>(y) * (width + 1) + 1);

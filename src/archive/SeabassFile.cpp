@@ -200,7 +200,8 @@ SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const s
 }
 
 SeabassFile SeabassPigmentFile(const std::vector<CruiseCast>& casts, const std::string& cruise,
-                               const ArchiveSettings& settings, const DetectionLimits& limits, CastParts& parts) {
+                               const ArchiveSettings& settings, const DetectionLimits& limits,
+                               CastParts& parts) {
     SeabassFile file;
     const std::string cruiseValue = SeabassHeaderValue(cruise);
     file.name = ArchiveFileStem(cruise) + "_pigments.sb";

@@ -45,7 +45,8 @@ void PathMapper::KeepListings(bool keep) const {
 namespace {
 
 // The entry of folder whose name is wanted (in capitals), listed anew or from listings.
-std::optional<fs::path> EntryNamed(const fs::path& folder, const std::string& wanted, FolderListings* listings) {
+std::optional<fs::path> EntryNamed(const fs::path& folder, const std::string& wanted,
+                                   FolderListings* listings) {
     std::error_code error;
     if (listings && listings->kept) {
         auto at = listings->folders.find(folder);
@@ -108,9 +109,11 @@ fs::path PathMapper::Map(std::string_view windowsPath) const {
     if (IsDriveText(text)) {
         const char letter =
             static_cast<char>(text[0] >= 'A' && text[0] <= 'Z' ? text[0] - 'A' + 'a' : text[0]);
-        return ResolveCaseInsensitive(m_drives / std::string(1, letter), std::string_view(text).substr(2), m_listings.get());
+        return ResolveCaseInsensitive(m_drives / std::string(1, letter), std::string_view(text).substr(2),
+                                      m_listings.get());
     }
-    if (!text.empty() && (text[0] == '/' || text[0] == '\\')) return ResolveCaseInsensitive("/", text, m_listings.get());
+    if (!text.empty() && (text[0] == '/' || text[0] == '\\'))
+        return ResolveCaseInsensitive("/", text, m_listings.get());
     // A relative path belongs to the program home, wherever the program was started from.
     return ResolveCaseInsensitive(m_home, text, m_listings.get());
 }

@@ -216,8 +216,9 @@ CruiseSample SampleOfView(sql::Statement& rows) {
     s.readCom = rows.Text(c++);
     s.tripTime = rows.Text(c++);
     s.labRun = rows.Integer(c++) != 0;
-    for (std::string* text : {&s.cruise, &s.procNumber, &s.line, &s.station, &s.castType, &s.utcTrip,
-                              &s.filtrationTime, &s.bottle, &s.vial, &s.qc, &s.filtCom, &s.readCom, &s.tripTime})
+    for (std::string* text :
+         {&s.cruise, &s.procNumber, &s.line, &s.station, &s.castType, &s.utcTrip, &s.filtrationTime,
+          &s.bottle, &s.vial, &s.qc, &s.filtCom, &s.readCom, &s.tripTime})
         *text = StoredTextOfOld(*text);  // a database not opened for writing since an older program
     return s;
 }
@@ -293,8 +294,9 @@ std::optional<CruiseChanges> ReadCruiseChanges(const std::filesystem::path& file
         while (list.Step())
             changes.stations.push_back(
                 {StoredTextOfOld(list.Text(0)), list.Integer(1), list.Integer(2) != 0, {}});
-        sql::Statement rows(*db, std::string(kSampleViewColumns) +
-                                     "WHERE cruise = ?1 AND proc_number = ?2 ORDER BY \"cast\", depth_m, vial");
+        sql::Statement rows(*db,
+                            std::string(kSampleViewColumns) +
+                                "WHERE cruise = ?1 AND proc_number = ?2 ORDER BY \"cast\", depth_m, vial");
         for (StationRevision& station : changes.stations) {
             const auto at = known.find(station.procNumber);
             if (at != known.end() && at->second == station.revision) continue;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +71,7 @@ struct StationRevision {
 };
 
 struct CruiseChanges {
-    std::string databaseKey;  // another key: another database file, whatever the revisions say
+    std::string databaseKey;                // another key: another database file, whatever the revisions say
     std::vector<StationRevision> stations;  // every station of the cruise, in processing order
 };
 

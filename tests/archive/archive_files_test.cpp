@@ -153,7 +153,8 @@ protected:
         ASSERT_TRUE(WriteArchiveFilesOfSave(program)) << when;
         std::string why;
         int labRuns = 0;
-        const std::vector<CruiseSample> samples = ArchiveSamples(CruiseDatabasePath(program), "0707SL", &why, &labRuns);
+        const std::vector<CruiseSample> samples =
+            ArchiveSamples(CruiseDatabasePath(program), "0707SL", &why, &labRuns);
         ASSERT_TRUE(why.empty()) << why;
         const ArchiveSettings settings = LoadArchiveSettings(program.files);
         for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
@@ -176,15 +177,17 @@ TEST_F(KeptParts, FollowEveryChangeOfTheDatabaseWhoeverMadeIt) {
     // Someone mends a value in the sqlite3 shell, and marks a station a lab run.
     {
         auto db = OpenCruiseDatabase(CruiseDatabasePath(program));
-        db->Execute("UPDATE sample_rows SET qc = '*', depth_m = 400 WHERE \"row\" = 1 AND station_id = "
-                    "(SELECT id FROM stations WHERE proc_number = '007')");
+        db->Execute(
+            "UPDATE sample_rows SET qc = '*', depth_m = 400 WHERE \"row\" = 1 AND station_id = "
+            "(SELECT id FROM stations WHERE proc_number = '007')");
         db->Execute("UPDATE stations SET lab_run = 1 WHERE proc_number = '009'");
     }
     ExpectAsIfMadeAnew("after the edit");
     // A station removed, and another database file put in place of the first (a rebuild elsewhere).
     {
         auto db = OpenCruiseDatabase(CruiseDatabasePath(program));
-        db->Execute("DELETE FROM sample_rows WHERE station_id = (SELECT id FROM stations WHERE proc_number = '008')");
+        db->Execute(
+            "DELETE FROM sample_rows WHERE station_id = (SELECT id FROM stations WHERE proc_number = '008')");
         db->Execute("DELETE FROM stations WHERE proc_number = '008'");
     }
     ExpectAsIfMadeAnew("after the removal");

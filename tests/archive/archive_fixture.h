@@ -60,8 +60,9 @@ inline std::vector<CruiseSample> ManyCasts(int count, int bottles = 24) {
             const double depth = b == 0 ? 2 : 500.0 * b / (bottles - 1);
             const double z = (depth - maximumAt) / 25;
             const double chla = 0.02 + 2.5 * std::exp(-z * z) + (depth < maximumAt ? 0.3 : 0);
-            samples.push_back(Sample(proc, "90.0", std::to_string(30 + c) + ".0", lat, lon, "2007-07-10T13:05:33Z",
-                                     depth, chla, chla / 3, (c % 7 == 3 && b == 3) ? "*" : ""));
+            samples.push_back(Sample(proc, "90.0", std::to_string(30 + c) + ".0", lat, lon,
+                                     "2007-07-10T13:05:33Z", depth, chla, chla / 3,
+                                     (c % 7 == 3 && b == 3) ? "*" : ""));
         }
     }
     return samples;

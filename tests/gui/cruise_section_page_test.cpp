@@ -76,7 +76,8 @@ SvgContent ParseSvgs(const std::vector<std::string>& page) {
                 const QString d = a.value("d").toString();
                 const int count = static_cast<int>(d.count('M'));
                 content.bottles[id] += count;
-                const double x = a.value("transform").toString().section('(', 1).section(' ', 0, 0).toDouble();
+                const double x =
+                    a.value("transform").toString().section('(', 1).section(' ', 0, 0).toDouble();
                 for (int i = 0; i < count; ++i) content.bottleX[id] << x;
             }
             if (name == "circle" && classes.contains("flagged")) {
@@ -138,7 +139,8 @@ TEST(CruiseSectionPage, TextsFromTheDatabaseStayTextAndNothingComesFromOutside) 
         EXPECT_EQ(line.find("<07>"), std::string::npos) << line;
     }
     for (const QString& href : svg.hrefs)
-        EXPECT_TRUE(href.startsWith("data:image/png;base64,") || href == "#profile-grid") << href.toStdString();
+        EXPECT_TRUE(href.startsWith("data:image/png;base64,") || href == "#profile-grid")
+            << href.toStdString();
     EXPECT_EQ(svg.flagged["section"], 2);
 }
 
@@ -146,8 +148,10 @@ TEST(CruiseSectionPage, TextsFromTheDatabaseStayTextAndNothingComesFromOutside) 
 QColor FieldColour(const SvgContent& svg, const QString& id, double x, double y) {
     const QImage& field = svg.fields[id];
     const QRectF box = svg.fieldBox[id];
-    const int column = std::clamp(static_cast<int>((x - box.x()) / box.width() * field.width()), 0, field.width() - 1);
-    const int row = std::clamp(static_cast<int>((y - box.y()) / box.height() * field.height()), 0, field.height() - 1);
+    const int column =
+        std::clamp(static_cast<int>((x - box.x()) / box.width() * field.width()), 0, field.width() - 1);
+    const int row =
+        std::clamp(static_cast<int>((y - box.y()) / box.height() * field.height()), 0, field.height() - 1);
     return QColor::fromRgba(field.pixel(column, row));
 }
 
@@ -204,7 +208,8 @@ TEST(CruiseSectionPage, LeavesOutAndCountsCastsWithoutPositionAndLabRuns) {
     ASSERT_EQ(x.size(), 20);
     EXPECT_EQ(x[0], x[3]);  // a cast's bottles stand on one line
     EXPECT_LT(x[3], x[4]);  // the next cast to the right
-    EXPECT_NE(Joined(CruiseSectionHtml(samples, "0707SL")).find("Casts in processing order"), std::string::npos);
+    EXPECT_NE(Joined(CruiseSectionHtml(samples, "0707SL")).find("Casts in processing order"),
+              std::string::npos);
 
     const SvgContent none = ParseSvgs(CruiseSectionHtml({}, "0707SL"));
     EXPECT_TRUE(none.error.isEmpty());
@@ -258,9 +263,16 @@ addEventListener('load', () => {
 </script>)";
 
 QStringList ChromiumArguments(const QString& profile, const QString& windowSize) {
-    QStringList arguments = {"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                             "--hide-scrollbars", "--user-data-dir=" + profile, "--window-size=" + windowSize};
+    QStringList arguments = {"--headless",
+                             "--disable-gpu",
+                             "--disable-quic",
+                             "--no-first-run",
+                             "--disable-background-networking",
+                             "--disable-component-update",
+                             "--disable-sync",
+                             "--hide-scrollbars",
+                             "--user-data-dir=" + profile,
+                             "--window-size=" + windowSize};
     if (geteuid() == 0) arguments.prepend("--no-sandbox");  // the sandbox refuses to run as root
     return arguments;
 }
@@ -277,7 +289,8 @@ TEST(CruiseSectionPage, RendersAHundredCastsInChromiumWithNoLabelOverAnother) {
     const QString probedPath = dir.filePath("probed.htm");
     ASSERT_TRUE(TextFiles().WriteLines(probedPath.toStdString(), probed));
     for (const QString size : {"1600,1000", "1000,700"}) {
-        const QString picture = PictureFolder() + "/cruise_section_100_casts_" + QString(size).replace(',', 'x') + ".png";
+        const QString picture =
+            PictureFolder() + "/cruise_section_100_casts_" + QString(size).replace(',', 'x') + ".png";
         ASSERT_TRUE(ScreenshotInChromium(pagePath, picture, size));
         const QImage shot(picture);
         ASSERT_FALSE(shot.isNull()) << "no screenshot at " << picture.toStdString();
@@ -286,8 +299,9 @@ TEST(CruiseSectionPage, RendersAHundredCastsInChromiumWithNoLabelOverAnother) {
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {
                 const QColor c(shot.pixel(x, y));
-                dark += c.red() < 0x50 && c.green() < 0x20 && c.blue() > 0x40 && c.blue() < 0x70;  // the field's low end
-                yellow += c.red() > 0xe0 && c.green() > 0xd0 && c.blue() < 0x50;                    // its high end
+                dark += c.red() < 0x50 && c.green() < 0x20 && c.blue() > 0x40 &&
+                        c.blue() < 0x70;                                          // the field's low end
+                yellow += c.red() > 0xe0 && c.green() > 0xd0 && c.blue() < 0x50;  // its high end
                 flagRed += c.red() > 0xc0 && c.green() < 0x40 && c.blue() < 0x40;
             }
         EXPECT_GT(dark, 2000) << size.toStdString();
