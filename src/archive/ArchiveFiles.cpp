@@ -127,7 +127,7 @@ bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWrit
             if (!AskToRetryWrite(program)) break;
     const ArchiveSettings settings = LoadArchiveSettings(program.files);
     const DetectionLimits limits = CruiseDetectionLimits(database, cruise);
-    const CruiseFileInput in{cache.Casts(), cruise, settings, limits, cache.LabRuns(), cache.Parts()};
+    const CruiseFileInput in{cache.Casts(), cruise, settings, limits, cache.LabRuns(), cache.Parts(), database};
     // All reach the disk under temporary names before the first is put in place. Each is made anew
     // (of the parts of the casts that did not change): a link at its name is replaced, never the
     // file it names.

@@ -38,6 +38,7 @@ struct CruiseFileInput {
     const DetectionLimits& limits;
     int labRuns = 0;  // left out
     CastParts& parts;
+    std::filesystem::path database = {};  // the cruise database, for a file that reads more of it
 };
 
 ArchiveFile BuildArchiveFile(ArchiveKind kind, const CruiseFileInput& in);
@@ -47,7 +48,8 @@ ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& 
 
 // The files the save writes into the data folder after the cruise database, in this order, all
 // prepared before the first is put in place. A further file made from the cruise joins them by one
-// more entry here.
+// more entry here: what it makes of each cast it keeps in in.parts (remade only for the casts that
+// changed), and what the casts do not hold it reads from in.database.
 using FileOfSave = ArchiveFile (*)(const CruiseFileInput& in);
 const std::vector<FileOfSave>& FilesOfSave();
 
