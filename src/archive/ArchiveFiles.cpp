@@ -1,7 +1,9 @@
 #include "archive/ArchiveFiles.h"
 
+#include <set>
 #include <system_error>
 
+#include "archive/ArchiveCache.h"
 #include "archive/ArchiveText.h"
 #include "archive/CruiseSection.h"
 #include "archive/OdvFile.h"
@@ -31,21 +33,27 @@ std::optional<ArchiveKind> ArchiveKindNamed(std::string_view word) {
     return std::nullopt;
 }
 
-ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& samples,
-                             const std::string& programCruise, const ArchiveSettings& settings,
-                             const DetectionLimits& limits) {
-    const std::string cruise = Cp1252ToUtf8(programCruise);
+ArchiveFile BuildArchiveFile(ArchiveKind kind, const CruiseFileInput& in) {
+    const std::string cruise = Cp1252ToUtf8(in.cruise);
     switch (kind) {
         case ArchiveKind::Seabass: {
-            SeabassFile file = SeabassPigmentFile(samples, cruise, settings, limits);
+            SeabassFile file = SeabassPigmentFile(in.casts, cruise, in.settings, in.limits, in.parts);
             return {file.name, std::move(file.lines), std::move(file.naSettings)};
         }
         case ArchiveKind::Odv:
-            return {OdvFileName(cruise), OdvSpreadsheetLines(samples, cruise, limits), {}};
+            return {OdvFileName(cruise), OdvSpreadsheetLines(in.casts, cruise, in.limits, in.parts), {}};
         case ArchiveKind::Section:
             break;
     }
-    return {CruiseSectionFileName(cruise), CruiseSectionHtml(samples, cruise), {}};
+    return {CruiseSectionFileName(cruise), CruiseSectionHtml(in.casts, cruise, in.labRuns, in.parts), {}};
+}
+
+ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& samples,
+                             const std::string& programCruise, const ArchiveSettings& settings,
+                             const DetectionLimits& limits, int labRuns) {
+    CastParts parts;
+    const std::vector<CruiseCast> casts = CastsOf(samples);
+    return BuildArchiveFile(kind, CruiseFileInput{casts, programCruise, settings, limits, labRuns, parts});
 }
 
 DetectionLimits CruiseDetectionLimits(const std::filesystem::path& database, const std::string& cruise) {
@@ -55,9 +63,13 @@ DetectionLimits CruiseDetectionLimits(const std::filesystem::path& database, con
 }
 
 std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, const std::string& cruise,
-                                         std::string* why) {
+                                         std::string* why, int* labRuns) {
     std::vector<CruiseSample> samples = ReadCruiseSamples(database, cruise, why);
     // A lab or calibration run has no cast, position or time: it is no part of an archive file.
+    std::set<std::string> lab;
+    for (const CruiseSample& s : samples)
+        if (s.labRun) lab.insert(s.procNumber);
+    if (labRuns) *labRuns = static_cast<int>(lab.size());
     std::erase_if(samples, [](const CruiseSample& s) { return s.labRun; });
     return samples;
 }
@@ -86,15 +98,25 @@ std::string NaSettingsNotice(const std::vector<std::string>& naSettings, const s
            settingsPath + ".";
 }
 
+const std::vector<FileOfSave>& FilesOfSave() {
+    static const std::vector<FileOfSave> files = {
+        [](const CruiseFileInput& in) { return BuildArchiveFile(ArchiveKind::Seabass, in); },
+        [](const CruiseFileInput& in) { return BuildArchiveFile(ArchiveKind::Odv, in); },
+        [](const CruiseFileInput& in) { return BuildArchiveFile(ArchiveKind::Section, in); },
+    };
+    return files;
+}
+
 bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWritten) {
     const std::filesystem::path database = CruiseDatabasePath(program);
     std::error_code code;
     if (!std::filesystem::exists(database, code)) return true;  // the database's own notice said why
     std::string cruise = Trim(program.shared.CruiseCode);
     if (cruise.empty()) cruise = Trim(ConfigValue(program.configuration, 0, 30));
+    if (!program.archiveCache) program.archiveCache = std::make_shared<ArchiveCache>();
+    ArchiveCache& cache = *program.archiveCache;
     std::string why;
-    const std::vector<CruiseSample> samples = ArchiveSamples(database, cruise, &why);
-    if (!why.empty()) {
+    if (!cache.Refresh(database, cruise, &why)) {
         if (!program.shared.ArchiveUnreadableSaid)
             Ask(program,
                 "The archive files (SeaBASS, ODV, cruise section) cannot be written: the cruise database " +
@@ -109,18 +131,21 @@ bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWrit
             if (!AskToRetryWrite(program)) break;
     const ArchiveSettings settings = LoadArchiveSettings(program.files);
     const DetectionLimits limits = CruiseDetectionLimits(database, cruise);
-    // All three reach the disk under temporary names before the first is put in place. Each is made
-    // anew from the database: a link at its name is replaced, never the file it names.
+    const CruiseFileInput in{cache.Casts(), cruise, settings, limits, cache.LabRuns(), cache.Parts(), database};
+    // All reach the disk under temporary names before the first is put in place. Each is made anew
+    // (of the parts of the casts that did not change): a link at its name is replaced, never the
+    // file it names.
     const TextFiles& files = program.files;
     std::vector<std::pair<std::string, std::vector<std::string>>> texts;
     std::vector<std::optional<PendingFile>> pending;
-    for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
-        ArchiveFile file = BuildArchiveFile(kind, samples, cruise, settings, limits);
+    for (const FileOfSave& make : FilesOfSave()) {
+        ArchiveFile file = make(in);
         texts.emplace_back(program.shared.DataPath + file.name, std::move(file.lines));
         pending.push_back(files.PrepareLines(texts.back().first, texts.back().second, AtLink::ReplaceLink));
         while (!pending.back() && AskToRetryWrite(program))
             pending.back() = files.PrepareLines(texts.back().first, texts.back().second, AtLink::ReplaceLink);
     }
+    cache.Parts().ForgetUnused();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         while (pending[i] && !files.PutInPlace(*pending[i])) {
             files.Discard(*pending[i]);

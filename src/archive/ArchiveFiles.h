@@ -26,10 +26,32 @@ struct ArchiveFile {
     std::vector<std::string> naSettings;  // SeaBASS only: the keys of archive.cfg still written NA
 };
 
-// cruise is the cruise code as the program keeps it (Windows-1252); samples are UTF-8.
+class CastParts;
+
+// What a file of the cruise is made from. cruise is the cruise code as the program keeps it
+// (Windows-1252); the samples are UTF-8. A file made at every save asks parts for what it makes of
+// each cast, so that it makes again only what changed since the save before.
+struct CruiseFileInput {
+    const std::vector<CruiseCast>& casts;  // without the lab and calibration runs
+    const std::string& cruise;
+    const ArchiveSettings& settings;
+    const DetectionLimits& limits;
+    int labRuns = 0;  // left out
+    CastParts& parts;
+    std::filesystem::path database = {};  // the cruise database, for a file that reads more of it
+};
+
+ArchiveFile BuildArchiveFile(ArchiveKind kind, const CruiseFileInput& in);
 ArchiveFile BuildArchiveFile(ArchiveKind kind, const std::vector<CruiseSample>& samples,
                              const std::string& cruise, const ArchiveSettings& settings,
-                             const DetectionLimits& limits = {});
+                             const DetectionLimits& limits = {}, int labRuns = 0);
+
+// The files the save writes into the data folder after the cruise database, in this order, all
+// prepared before the first is put in place. A further file made from the cruise joins them by one
+// more entry here: what it makes of each cast it keeps in in.parts (remade only for the casts that
+// changed), and what the casts do not hold it reads from in.database.
+using FileOfSave = ArchiveFile (*)(const CruiseFileInput& in);
+const std::vector<FileOfSave>& FilesOfSave();
 
 // The lower limits of detection established for the cruise's fluorometer results; none yet.
 DetectionLimits CruiseDetectionLimits(const std::filesystem::path& database, const std::string& cruise);
@@ -38,7 +60,7 @@ DetectionLimits CruiseDetectionLimits(const std::filesystem::path& database, con
 // texts UTF-8, without the lab and calibration runs; empty with why set when the database cannot be
 // read.
 std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, const std::string& cruise,
-                                         std::string* why = nullptr);
+                                         std::string* why = nullptr, int* labRuns = nullptr);
 
 // archive.cfg of the program home; a missing one is first written with its comments (created
 // then tells). A file that cannot be read or written leaves every value empty.
@@ -48,8 +70,10 @@ ArchiveSettings LoadArchiveSettings(const TextFiles& files, bool* created = null
 // keys of naSettings; "" when there are none.
 std::string NaSettingsNotice(const std::vector<std::string>& naSettings, const std::string& settingsPath);
 
-// The last write of a station save: the SeaBASS pigment file, the ODV spreadsheet and the cruise
-// section in the data folder, each replaced whole, from the cruise database as the save left it.
+// The last write of a station save: the files of FilesOfSave (the SeaBASS pigment file, the ODV
+// spreadsheet and the cruise section) in the data folder, each replaced whole, from the cruise
+// database as the save left it. Only the stations whose revision changed since the last save of
+// this run are read from it, and only their casts' parts are made again (program.archiveCache).
 // A failed write asks to try again (OK) or to go on without that file (Cancel: its name goes to
 // notWritten); a database that is there but cannot be read is said once a run. True: the save goes
 // on either way.

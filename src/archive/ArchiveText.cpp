@@ -131,6 +131,29 @@ std::vector<CruiseCast> CastsOf(const std::vector<CruiseSample>& samples) {
     return ordered;
 }
 
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    std::string joined;
+    joined.reserve(size);
+    for (const std::string& line : lines) {
+        if (!joined.empty() || &line != &lines.front()) joined += "\r\n";
+        joined += line;
+    }
+    return joined;
+}
+
+std::vector<std::string> SplitLines(std::vector<std::string> parts) {
+    std::vector<std::string> lines;
+    for (std::string& part : parts) {
+        std::size_t from = 0;
+        for (std::size_t at; (at = part.find("\r\n", from)) != std::string::npos; from = at + 2)
+            lines.push_back(part.substr(from, at - from));
+        lines.push_back(from == 0 ? std::move(part) : part.substr(from));
+    }
+    return lines;
+}
+
 std::string ArchiveFileStem(std::string_view cruise) {
     std::string stem = Trim(cruise);
     for (char& c : stem) {

@@ -49,6 +49,8 @@ struct CruiseCast {
     std::optional<double> latitude;
     std::optional<double> longitude;
     std::vector<const CruiseSample*> samples;
+    long long revision = -1;  // the database's revision of its station; -1 when not known
+    int slot = -1;            // where the parts made of it are kept (archive/ArchiveCache.h)
 };
 
 // The casts in processing order (processing number, then cast), each with the first position its
@@ -61,6 +63,12 @@ std::string StationLabel(const CruiseSample& sample);
 // The cruise code as the start of an archive file's name: letters, digits, "-", "_" and "." only,
 // every other character "_", so no code can lead the file out of its folder; "cruise" for none.
 std::string ArchiveFileStem(std::string_view cruise);
+
+// Lines joined by CR LF into one element of a file's lines (no CR LF after the last), so a file made
+// of kept parts copies one text a cast; the file's bytes are the same.
+std::string JoinedLines(const std::vector<std::string>& lines);
+// Every element holding several lines (a part of JoinedLines) split into its lines again.
+std::vector<std::string> SplitLines(std::vector<std::string> parts);
 
 // value with decimals places; never "-0.000".
 std::string Fixed(double value, int decimals);

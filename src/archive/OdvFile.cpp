@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "archive/ArchiveCache.h"
 #include "archive/ArchiveText.h"
 #include "common/Text.h"
 
@@ -53,9 +54,16 @@ std::string OdvFileName(const std::string& cruise) {
 
 std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& samples,
                                              const std::string& cruise, const DetectionLimits& limits) {
+    CastParts parts;
+    return SplitLines(OdvSpreadsheetLines(CastsOf(samples), cruise, limits, parts));
+}
+
+std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseCast>& casts, const std::string& cruise,
+                                             const DetectionLimits& limits, CastParts& parts) {
     // Casts that share a station's name (a second cast there) are told apart by their number.
     std::map<std::string, std::set<std::string>> castsOfLabel;
-    for (const CruiseSample& s : samples) castsOfLabel[StationLabel(s)].insert(s.procNumber);
+    for (const CruiseCast& cast : casts)
+        castsOfLabel[cast.label].insert(cast.procNumber);  // one station each
     const auto station = [&](const CruiseSample& s) {
         const std::string label = StationLabel(s);
         return Field(castsOfLabel[label].size() > 1 ? label + " cast " + Trim(s.procNumber) : label);
@@ -80,27 +88,39 @@ std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& sa
                 "Latitude [degrees_north]", "Bot. Depth [m]", kDepthColumn, kFlagColumn, kChlaColumn,
                 kFlagColumn, kPhaeoColumn, kFlagColumn}),
     };
-    for (const CruiseCast& cast : CastsOf(samples)) {
-        for (const CruiseSample* sample : cast.samples) {
-            const auto time = ParseUtc(sample->utcTrip);
-            const bool flagged = !Trim(sample->qc).empty();
-            lines.push_back(Joined({
-                Field(cruise),
-                station(*sample),
-                "B",
-                time ? time->Iso() : std::string(),
-                Number(sample->longitude, kPositionDecimals),
-                Number(sample->latitude, kPositionDecimals),
-                "",  // the bottom depth is not known here
-                sample->depthM ? Trimmed(*sample->depthM, kDepthDecimals) : std::string(),
-                Flag(sample->depthM, false),
-                Number(sample->chlaUgL, kPigmentDecimals),
-                Flag(sample->chlaUgL, flagged, limits.chla),
-                Number(sample->phaeoUgL, kPigmentDecimals),
-                Flag(sample->phaeoUgL, flagged, limits.phaeo),
-            }));
-        }
+    const std::string limitsKey = (limits.chla ? Trimmed(*limits.chla, 6) : "-") + " " +
+                                  (limits.phaeo ? Trimmed(*limits.phaeo, 6) : "-") + " " + cruise;
+    std::vector<const std::string*> made;
+    for (const CruiseCast& cast : casts) {
+        // A cast's lines change when another cast comes to share its station's name.
+        const std::string key = limitsKey + (castsOfLabel[cast.label].size() > 1 ? " shared" : "");
+        made.push_back(&parts.Of<std::string>("odv", cast, key, [&] {
+            std::vector<std::string> castLines;
+            for (const CruiseSample* sample : cast.samples) {
+                const auto time = ParseUtc(sample->utcTrip);
+                const bool flagged = !Trim(sample->qc).empty();
+                castLines.push_back(Joined({
+                    Field(cruise),
+                    station(*sample),
+                    "B",
+                    time ? time->Iso() : std::string(),
+                    Number(sample->longitude, kPositionDecimals),
+                    Number(sample->latitude, kPositionDecimals),
+                    "",  // the bottom depth is not known here
+                    sample->depthM ? Trimmed(*sample->depthM, kDepthDecimals) : std::string(),
+                    Flag(sample->depthM, false),
+                    Number(sample->chlaUgL, kPigmentDecimals),
+                    Flag(sample->chlaUgL, flagged, limits.chla),
+                    Number(sample->phaeoUgL, kPigmentDecimals),
+                    Flag(sample->phaeoUgL, flagged, limits.phaeo),
+                }));
+            }
+            return JoinedLines(castLines);
+        }));
     }
+    lines.reserve(lines.size() + made.size());
+    for (const std::string* part : made)
+        if (!part->empty()) lines.push_back(*part);
     return lines;
 }
 

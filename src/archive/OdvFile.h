@@ -21,6 +21,12 @@ inline constexpr int kOdvMissing = 9;
 std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseSample>& samples,
                                              const std::string& cruise, const DetectionLimits& limits = {});
 
+class CastParts;
+// The same from the cruise's casts, each cast's lines kept in parts while it stays as it is; the
+// lines of a cast are one element (JoinedLines).
+std::vector<std::string> OdvSpreadsheetLines(const std::vector<CruiseCast>& casts, const std::string& cruise,
+                                             const DetectionLimits& limits, CastParts& parts);
+
 std::string OdvFileName(const std::string& cruise);
 
 }  // namespace tavo

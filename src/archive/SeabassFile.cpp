@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "archive/ArchiveCache.h"
 #include "archive/ArchiveText.h"
 #include "common/NumberOf.h"
 #include "common/Text.h"
@@ -63,6 +64,24 @@ struct Bounds {
             west = std::min(west.value_or(*sample.longitude), *sample.longitude);
         }
     }
+    void Add(const Bounds& other) {
+        if (other.first && (!first || other.first->Key() < first->Key())) first = other.first;
+        if (other.last && (!last || other.last->Key() > last->Key())) last = other.last;
+        const auto more = [](std::optional<double>& into, const std::optional<double>& value, bool larger) {
+            if (value && (!into || (larger ? *value > *into : *value < *into))) into = value;
+        };
+        more(north, other.north, true);
+        more(south, other.south, false);
+        more(east, other.east, true);
+        more(west, other.west, false);
+    }
+};
+
+// What the file takes from one cast: its data lines, the bounds of its data and its station.
+struct SeabassCast {
+    std::string lines;  // JoinedLines
+    Bounds bounds;
+    std::set<std::string> stations;
 };
 
 std::string Degrees(const std::optional<double>& value) {
@@ -174,14 +193,38 @@ std::string SeabassHeaderValue(const std::string& text) {
 
 SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const std::string& cruise,
                                const ArchiveSettings& settings, const DetectionLimits& limits) {
+    CastParts parts;
+    SeabassFile file = SeabassPigmentFile(CastsOf(samples), cruise, settings, limits, parts);
+    file.lines = SplitLines(std::move(file.lines));
+    return file;
+}
+
+SeabassFile SeabassPigmentFile(const std::vector<CruiseCast>& casts, const std::string& cruise,
+                               const ArchiveSettings& settings, const DetectionLimits& limits,
+                               CastParts& parts) {
     SeabassFile file;
     const std::string cruiseValue = SeabassHeaderValue(cruise);
     file.name = ArchiveFileStem(cruise) + "_pigments.sb";
+    const std::string limitsKey = (limits.chla ? Trimmed(*limits.chla, 6) : "-") + " " +
+                                  (limits.phaeo ? Trimmed(*limits.phaeo, 6) : "-");
     Bounds bounds;
     std::set<std::string> stations;
-    for (const CruiseSample& sample : samples) {
-        bounds.Add(sample);
-        stations.insert(Word(StationLabel(sample)));
+    std::vector<const SeabassCast*> made;
+    for (const CruiseCast& cast : casts) {
+        const SeabassCast& part = parts.Of<SeabassCast>("seabass", cast, limitsKey, [&] {
+            SeabassCast c;
+            std::vector<std::string> lines;
+            for (const CruiseSample* sample : cast.samples) {
+                c.bounds.Add(*sample);
+                c.stations.insert(Word(StationLabel(*sample)));
+                lines.push_back(DataLine(*sample, limits));
+            }
+            c.lines = JoinedLines(lines);
+            return c;
+        });
+        bounds.Add(part.bounds);
+        if (stations.size() < 2) stations.insert(part.stations.begin(), part.stations.end());
+        made.push_back(&part);
     }
     std::vector<std::string>& lines = file.lines;
     lines.push_back("/begin_header");
@@ -213,8 +256,9 @@ SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const s
     lines.push_back(std::string("/fields=") + kSeabassFields);
     lines.push_back(std::string("/units=") + kSeabassUnits);
     lines.push_back("/end_header");
-    for (const CruiseCast& cast : CastsOf(samples))
-        for (const CruiseSample* sample : cast.samples) lines.push_back(DataLine(*sample, limits));
+    lines.reserve(lines.size() + made.size());
+    for (const SeabassCast* part : made)
+        if (!part->lines.empty()) lines.push_back(part->lines);
     return file;
 }
 

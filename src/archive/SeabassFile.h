@@ -33,6 +33,13 @@ inline constexpr int kSeabassNotReported = 5;  // a sample without a result (a s
 SeabassFile SeabassPigmentFile(const std::vector<CruiseSample>& samples, const std::string& cruise,
                                const ArchiveSettings& settings, const DetectionLimits& limits = {});
 
+class CastParts;
+// The same from the cruise's casts, each cast's lines kept in parts while it stays as it is; the
+// data lines of a cast are one element of lines (JoinedLines).
+SeabassFile SeabassPigmentFile(const std::vector<CruiseCast>& casts, const std::string& cruise,
+                               const ArchiveSettings& settings, const DetectionLimits& limits,
+                               CastParts& parts);
+
 // A header value: plain ASCII, white space runs as "_", several comma-separated values joined by
 // commas without blanks; NA when nothing is left.
 std::string SeabassHeaderValue(const std::string& text);

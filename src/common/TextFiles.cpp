@@ -66,7 +66,10 @@ void CutBack(FileCalls& calls, int descriptor, std::int64_t size) {
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
     std::string bytes;
+    bytes.reserve(size);
     for (const std::string& line : lines) {
         bytes += line;
         bytes += "\r\n";

@@ -205,57 +205,136 @@ void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, cons
     }
 }
 
+namespace {
+
+constexpr const char* kSampleViewColumns =
+    "SELECT cruise, proc_number, \"cast\", line, station, cast_type, latitude, longitude, "
+    "utc_trip, filtration_time, depth_m, bottle, vial, filtered_ml, extract_ml, rb, ra, "
+    "chla_ug_l, phaeo_ug_l, acid_ratio, qc, filt_com, read_com, trip_time, lab_run FROM samples ";
+
+CruiseSample SampleOfView(sql::Statement& rows) {
+    CruiseSample s;
+    int c = 0;
+    s.cruise = rows.Text(c++);
+    s.procNumber = rows.Text(c++);
+    s.cast = static_cast<int>(rows.Integer(c++));
+    s.line = rows.Text(c++);
+    s.station = rows.Text(c++);
+    s.castType = rows.Text(c++);
+    s.latitude = rows.Real(c++);
+    s.longitude = rows.Real(c++);
+    s.utcTrip = rows.Text(c++);
+    s.filtrationTime = rows.Text(c++);
+    s.depthM = rows.Real(c++);
+    s.bottle = rows.Text(c++);
+    s.vial = rows.Text(c++);
+    s.filteredMl = rows.Real(c++);
+    s.extractMl = rows.Real(c++);
+    s.rb = rows.Real(c++);
+    s.ra = rows.Real(c++);
+    s.chlaUgL = rows.Real(c++);
+    s.phaeoUgL = rows.Real(c++);
+    s.acidRatio = rows.Real(c++);
+    s.qc = rows.Text(c++);
+    s.filtCom = rows.Text(c++);
+    s.readCom = rows.Text(c++);
+    s.tripTime = rows.Text(c++);
+    s.labRun = rows.Integer(c++) != 0;
+    for (std::string* text :
+         {&s.cruise, &s.procNumber, &s.line, &s.station, &s.castType, &s.utcTrip, &s.filtrationTime,
+          &s.bottle, &s.vial, &s.qc, &s.filtCom, &s.readCom, &s.tripTime})
+        *text = StoredTextOfOld(*text);  // a database not opened for writing since an older program
+    return s;
+}
+
+}  // namespace
+
+RevisionMark CruiseRevisionMark(sql::Database& db) {
+    RevisionMark mark;
+    sql::Statement revisions(db, "SELECT database_key, last FROM revisions");
+    if (revisions.Step()) {
+        mark.databaseKey = revisions.Text(0);
+        mark.last = revisions.Integer(1);
+    }
+    revisions.Reset();
+    // The schema's text rather than its change count, which a copy does not keep.
+    sql::Statement schema(db, "SELECT count(*) * 1000000 + total(length(sql)) FROM sqlite_schema");
+    if (schema.Step()) mark.schema = schema.Integer(0);
+    return mark;
+}
+
+void UpdateCruiseDatabaseCopy(sql::Database& db, const std::filesystem::path& to,
+                              const std::vector<CruiseStation>& stations, const RevisionMark& before,
+                              const char* vfs) {
+    std::error_code error;
+    if (!before.databaseKey.empty() && std::filesystem::is_regular_file(to, error)) {
+        try {
+            sql::Database copy(to, sql::Database::Mode::ReadWriteCreate, vfs);
+            // A rollback journal beside the copy keeps it whole through a crash, as the rename of
+            // a whole copy does.
+            copy.Execute("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
+            if (CruiseRevisionMark(copy) == before) {
+                WriteCruiseStations(copy, stations);
+                if (CruiseRevisionMark(copy) == CruiseRevisionMark(db)) return;
+            }
+        } catch (const sql::Error&) {
+            // a copy that cannot be written in place is made anew
+        }
+    }
+    CopyCruiseDatabase(db, to, vfs);
+}
+
 std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string_view cruise,
                                             std::string* why) {
     std::vector<CruiseSample> samples;
     try {
         auto db = OpenForReading(file);
-        sql::Statement rows(
-            *db,
-            "SELECT cruise, proc_number, \"cast\", line, station, cast_type, latitude, longitude, "
-            "utc_trip, filtration_time, depth_m, bottle, vial, filtered_ml, extract_ml, rb, ra, "
-            "chla_ug_l, phaeo_ug_l, acid_ratio, qc, filt_com, read_com, trip_time, lab_run FROM samples "
-            "WHERE cruise = ?1 ORDER BY proc_number, \"cast\", depth_m, vial");
+        sql::Statement rows(*db, std::string(kSampleViewColumns) +
+                                     "WHERE cruise = ?1 ORDER BY proc_number, \"cast\", depth_m, vial");
         rows.Bind(1, StoredText(Trim(std::string(cruise))));
-        while (rows.Step()) {
-            CruiseSample s;
-            int c = 0;
-            s.cruise = rows.Text(c++);
-            s.procNumber = rows.Text(c++);
-            s.cast = static_cast<int>(rows.Integer(c++));
-            s.line = rows.Text(c++);
-            s.station = rows.Text(c++);
-            s.castType = rows.Text(c++);
-            s.latitude = rows.Real(c++);
-            s.longitude = rows.Real(c++);
-            s.utcTrip = rows.Text(c++);
-            s.filtrationTime = rows.Text(c++);
-            s.depthM = rows.Real(c++);
-            s.bottle = rows.Text(c++);
-            s.vial = rows.Text(c++);
-            s.filteredMl = rows.Real(c++);
-            s.extractMl = rows.Real(c++);
-            s.rb = rows.Real(c++);
-            s.ra = rows.Real(c++);
-            s.chlaUgL = rows.Real(c++);
-            s.phaeoUgL = rows.Real(c++);
-            s.acidRatio = rows.Real(c++);
-            s.qc = rows.Text(c++);
-            s.filtCom = rows.Text(c++);
-            s.readCom = rows.Text(c++);
-            s.tripTime = rows.Text(c++);
-            s.labRun = rows.Integer(c++) != 0;
-            for (std::string* text :
-                 {&s.cruise, &s.procNumber, &s.line, &s.station, &s.castType, &s.utcTrip, &s.filtrationTime,
-                  &s.bottle, &s.vial, &s.qc, &s.filtCom, &s.readCom, &s.tripTime})
-                *text = StoredTextOfOld(*text);  // a database not opened for writing since an older program
-            samples.push_back(std::move(s));
-        }
+        while (rows.Step()) samples.push_back(SampleOfView(rows));
     } catch (const sql::Error& error) {
         if (why) *why = error.what();
         samples.clear();
     }
     return samples;
+}
+
+std::optional<CruiseChanges> ReadCruiseChanges(const std::filesystem::path& file, std::string_view cruise,
+                                               const std::map<std::string, long long>& known,
+                                               std::string* why) {
+    CruiseChanges changes;
+    try {
+        auto db = OpenForReading(file);
+        // One read transaction: the revisions and the rows read after them agree.
+        db->Execute("BEGIN");
+        sql::Statement key(*db, "SELECT database_key FROM revisions");
+        if (key.Step()) changes.databaseKey = key.Text(0);
+        const std::string code = StoredText(Trim(std::string(cruise)));
+        sql::Statement list(*db,
+                            "SELECT proc_number, revision, lab_run FROM stations WHERE cruise = ?1 "
+                            "ORDER BY proc_number, \"cast\"");
+        list.Bind(1, code);
+        while (list.Step())
+            changes.stations.push_back(
+                {StoredTextOfOld(list.Text(0)), list.Integer(1), list.Integer(2) != 0, {}});
+        sql::Statement rows(*db,
+                            std::string(kSampleViewColumns) +
+                                "WHERE cruise = ?1 AND proc_number = ?2 ORDER BY \"cast\", depth_m, vial");
+        for (StationRevision& station : changes.stations) {
+            const auto at = known.find(station.procNumber);
+            if (at != known.end() && at->second == station.revision) continue;
+            station.read = true;
+            rows.Bind(1, code).Bind(2, StoredText(station.procNumber));
+            while (rows.Step()) station.samples.push_back(SampleOfView(rows));
+            rows.Reset();
+        }
+        db->Execute("COMMIT");
+    } catch (const sql::Error& error) {
+        if (why) *why = error.what();
+        return std::nullopt;
+    }
+    return changes;
 }
 
 std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file, std::string* why) {

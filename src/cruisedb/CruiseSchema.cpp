@@ -80,6 +80,40 @@ SELECT s.cruise, s.proc_number, s."cast", s.line, s.station, s.cast_type, s.lati
 FROM sample_rows r JOIN stations s ON s.id = r.station_id;
 )sql";
 
+// Every change to a station or its samples, by this program or any other writer (a rebuild, an
+// editor in the sqlite3 shell), gives the station a revision never used before in this database, so
+// whoever keeps files made from a station can tell it changed without reading its rows. The
+// database's random key tells one database file from another that was put in its place.
+constexpr const char* kRevisions = R"sql(
+CREATE TABLE IF NOT EXISTS revisions (
+    database_key TEXT NOT NULL,
+    last INTEGER NOT NULL
+);
+INSERT INTO revisions (database_key, last)
+    SELECT lower(hex(randomblob(8))), 0 WHERE NOT EXISTS (SELECT 1 FROM revisions);
+CREATE TRIGGER IF NOT EXISTS station_inserted AFTER INSERT ON stations BEGIN
+    UPDATE revisions SET last = last + 1;
+    UPDATE stations SET revision = (SELECT last FROM revisions) WHERE id = NEW.id;
+END;
+CREATE TRIGGER IF NOT EXISTS station_changed AFTER UPDATE ON stations
+WHEN NEW.revision IS OLD.revision BEGIN
+    UPDATE revisions SET last = last + 1;
+    UPDATE stations SET revision = (SELECT last FROM revisions) WHERE id = NEW.id;
+END;
+CREATE TRIGGER IF NOT EXISTS sample_inserted AFTER INSERT ON sample_rows BEGIN
+    UPDATE revisions SET last = last + 1;
+    UPDATE stations SET revision = (SELECT last FROM revisions) WHERE id = NEW.station_id;
+END;
+CREATE TRIGGER IF NOT EXISTS sample_changed AFTER UPDATE ON sample_rows BEGIN
+    UPDATE revisions SET last = last + 1;
+    UPDATE stations SET revision = (SELECT last FROM revisions) WHERE id IN (NEW.station_id, OLD.station_id);
+END;
+CREATE TRIGGER IF NOT EXISTS sample_deleted AFTER DELETE ON sample_rows BEGIN
+    UPDATE revisions SET last = last + 1;
+    UPDATE stations SET revision = (SELECT last FROM revisions) WHERE id = OLD.station_id;
+END;
+)sql";
+
 // The columns of a table with their declared types.
 std::vector<std::pair<std::string, std::string>> Columns(sql::Database& db, const std::string& table) {
     std::vector<std::pair<std::string, std::string>> columns;
@@ -152,6 +186,8 @@ void ApplyCruiseSchema(sql::Database& db) {
     TextsToUtf8(db);
     MarkLabRuns(db);
     AddCalibrationSchema(db);
+    AddColumn(db, "stations", "revision", "INTEGER NOT NULL DEFAULT 0");
+    db.Execute(kRevisions);
     db.Execute(kSamplesView);
     db.Execute(("PRAGMA user_version = " + std::to_string(kCruiseSchemaVersion)).c_str());
     transaction.Commit();

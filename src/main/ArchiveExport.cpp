@@ -94,7 +94,8 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
         folder = fs::absolute(outFolder).string() + "/";
     }
     if (quality) return ExportQualityPage(program, database, cruise, folder, out, err);
-    const std::vector<CruiseSample> samples = ArchiveSamples(database, cruise, &why);
+    int labRuns = 0;
+    const std::vector<CruiseSample> samples = ArchiveSamples(database, cruise, &why, &labRuns);
     if (!why.empty()) {
         err << "tavo: the cruise database " << database.string() << " cannot be read (" << why << ").\n";
         return 1;
@@ -105,7 +106,7 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
     if (created) out << "Wrote " << settingsPath << " for the SeaBASS header values that only people know.\n";
 
     const ArchiveFile file =
-        BuildArchiveFile(*kind, samples, cruise, settings, CruiseDetectionLimits(database, cruise));
+        BuildArchiveFile(*kind, samples, cruise, settings, CruiseDetectionLimits(database, cruise), labRuns);
     const std::string path = folder + file.name;
     if (!program.files.WriteLines(path, file.lines, AtLink::ReplaceLink)) {
         err << "tavo: " << program.files.NativePath(path) << " cannot be written.\n";

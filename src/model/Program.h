@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,6 +123,8 @@ struct Screens {
     std::vector<const Screen*> All() const;
 };
 
+class ArchiveCache;  // archive/ArchiveCache.h
+
 // The whole program's state, owned by main and handed to every handler.
 struct Program {
     Program(Host& host, TextFiles files) : host(host), files(std::move(files)) {}
@@ -137,6 +140,7 @@ struct Program {
     Screens screens;
     WindowRequests windows;
     ProgramLocks locks;
+    std::shared_ptr<ArchiveCache> archiveCache;  // the cruise as the last save's archive files saw it
 
     int modalDepth = 0;              // message boxes open: no pass of the reading loop runs meanwhile
     long long asked = 0;             // message boxes and file dialogs shown so far

@@ -343,6 +343,9 @@ std::optional<CastFile> CastFileOf(Program& program, const std::vector<StationFi
 
 std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<RebuildSkip>& skipped,
                                              const RebuildProgress& progress, std::vector<RebuildSkip>* incomplete) {
+    // Only read here: each folder is listed once for the names looked up without regard to case,
+    // not again for every file that is missing.
+    const ListingsKept listings(program.files.Mapper());
     const std::vector<StationFile> files = StationFilesOf(program);
     std::map<int, CruiseStation> stations;
     int done = 0;

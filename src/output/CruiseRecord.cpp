@@ -175,12 +175,17 @@ bool WriteCruiseDatabase(Program& program, const std::vector<CruiseStation>& sta
     const bool copyIsDatabase =
         std::filesystem::weakly_canonical(copy, ignored) == std::filesystem::weakly_canonical(file, ignored);
     bool written = false;
+    RevisionMark before;
     for (;;) {
         try {
             const auto db = OpenCruiseDatabase(file, CruiseDatabaseVfs());
-            if (!written) WriteCruiseStations(*db, stations);
+            if (!written) {
+                before = CruiseRevisionMark(*db);
+                WriteCruiseStations(*db, stations);
+            }
             written = true;
-            if (!copyIsDatabase) CopyCruiseDatabase(*db, copy, CruiseDatabaseVfs());
+            // The copy in the backup folder gets the same stations, or is made anew.
+            if (!copyIsDatabase) UpdateCruiseDatabaseCopy(*db, copy, stations, before, CruiseDatabaseVfs());
             return true;
         } catch (const DatabaseRefused& refused) {
             Say(program, "The cruise database " + file.string() + " " + refused.what() + ". Station " +

@@ -142,3 +142,62 @@ TEST(NaSettingsNotice, NamesTheKeysStillNa) {
 
 }  // namespace
 }  // namespace tavo::test
+
+namespace tavo::test {
+namespace {
+
+// The files a save makes from its kept parts, byte for byte the files made from the whole database.
+class KeptParts : public ArchiveFilesOfSave {
+protected:
+    void ExpectAsIfMadeAnew(const std::string& when) {
+        ASSERT_TRUE(WriteArchiveFilesOfSave(program)) << when;
+        std::string why;
+        int labRuns = 0;
+        const std::vector<CruiseSample> samples =
+            ArchiveSamples(CruiseDatabasePath(program), "0707SL", &why, &labRuns);
+        ASSERT_TRUE(why.empty()) << why;
+        const ArchiveSettings settings = LoadArchiveSettings(program.files);
+        for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
+            const ArchiveFile file = BuildArchiveFile(kind, samples, "0707SL", settings, {}, labRuns);
+            std::string bytes;
+            for (const std::string& line : file.lines) bytes += line + "\r\n";
+            EXPECT_EQ(home.Read("drives/x/chl/" + file.name), bytes) << file.name << " " << when;
+        }
+    }
+};
+
+TEST_F(KeptParts, FollowEveryChangeOfTheDatabaseWhoeverMadeIt) {
+    WriteDatabase({Station("007", "30.0", 32.9, -117.4), Station("008", "35.0", 32.8, -117.5)});
+    ExpectAsIfMadeAnew("at first");
+    // A station saved again, and a new one that shares a station's name (ODV names both by cast).
+    CruiseStation again = Station("008", "35.0", 32.8, -117.5);
+    again.samples[0].chlaUgL = 7.5;  // a new largest value: the colour scale of every cast changes
+    WriteDatabase({again, Station("009", "30.0", 32.7, -117.6)});
+    ExpectAsIfMadeAnew("after two saves");
+    // Someone mends a value in the sqlite3 shell, and marks a station a lab run.
+    {
+        auto db = OpenCruiseDatabase(CruiseDatabasePath(program));
+        db->Execute(
+            "UPDATE sample_rows SET qc = '*', depth_m = 400 WHERE \"row\" = 1 AND station_id = "
+            "(SELECT id FROM stations WHERE proc_number = '007')");
+        db->Execute("UPDATE stations SET lab_run = 1 WHERE proc_number = '009'");
+    }
+    ExpectAsIfMadeAnew("after the edit");
+    // A station removed, and another database file put in place of the first (a rebuild elsewhere).
+    {
+        auto db = OpenCruiseDatabase(CruiseDatabasePath(program));
+        db->Execute(
+            "DELETE FROM sample_rows WHERE station_id = (SELECT id FROM stations WHERE proc_number = '008')");
+        db->Execute("DELETE FROM stations WHERE proc_number = '008'");
+    }
+    ExpectAsIfMadeAnew("after the removal");
+    const std::filesystem::path file = CruiseDatabasePath(program);
+    std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
+    WriteDatabase({Station("007", "30.0", 32.9, -117.4)});  // the same revisions, other rows
+    ExpectAsIfMadeAnew("in another database");
+}
+
+}  // namespace
+}  // namespace tavo::test

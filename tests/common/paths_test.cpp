@@ -58,6 +58,21 @@ TEST_F(PathsTest, MapsWindowsTextsMatchingExistingNamesWithoutRegardToCase) {
     for (const auto& c : cases) EXPECT_EQ(mapper.Map(c.text), root / c.expected) << c.text;
 }
 
+TEST_F(PathsTest, WithListingsKeptEachFolderIsListedOnceAndNamesStillMatchWithoutRegardToCase) {
+    const fs::path chl = root / "drives" / "q" / "Quarn" / "2007" / "0707" / "chl";
+    {
+        const ListingsKept kept(mapper);
+        const PathMapper copy = mapper;  // the copies of a mapper share its listings
+        EXPECT_EQ(copy.Map("Q:\\quarn\\2007\\0707\\chl\\CHL007"), chl / "Chl007");
+        EXPECT_EQ(mapper.Map("q:\\QUARN\\2007\\0707\\CHL\\chl007.htm"), chl / "chl007.htm");
+        // A name made after its folder was listed is not looked for again: listings are for runs
+        // that change nothing where they look.
+        std::ofstream(chl / "CHL008") << "x";
+        EXPECT_EQ(mapper.Map("Q:\\quarn\\2007\\0707\\chl\\chl008"), chl / "chl008");
+    }
+    EXPECT_EQ(mapper.Map("Q:\\quarn\\2007\\0707\\chl\\chl008"), chl / "CHL008");
+}
+
 TEST_F(PathsTest, PathsWithoutDriveLetterAreNativePaths) {
     const std::string native = (root / "drives" / "q" / "quarn" / "2007").string();
     EXPECT_EQ(mapper.Map(native), root / "drives" / "q" / "Quarn" / "2007");

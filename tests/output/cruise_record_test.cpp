@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -24,6 +25,11 @@ namespace tavo {
 namespace {
 
 using test::OutputFixture;
+
+ino_t Inode(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+}
 
 class CruiseRecordTest : public OutputFixture {
 protected:
@@ -249,6 +255,59 @@ TEST_F(CruiseRecordTest, KilledAtAnyFileCallOfTheDatabaseTheStationIsTheOldOrThe
             else
                 EXPECT_EQ(now, fresh) << story << ": OK wrote it";
         }
+    }
+}
+
+// The copy in the backup folder gets each save's stations written into it while it holds what the
+// database held; a copy that strayed from it (edited, or of another database) is made anew.
+TEST_F(CruiseRecordTest, TheBackupCopyIsBroughtUpToDateInPlaceOrMadeAnewWhenItStrayed) {
+    const std::filesystem::path copy = home.path / "drives/x/backup/0707SL.sqlite";
+    const auto inode = [&] { return Inode(copy); };
+    Station005();
+    ASSERT_TRUE(SaveStation(program).complete);
+    const auto first = inode();
+    program.station.table.SetCell(1, kColDepth, "15");
+    ASSERT_TRUE(SaveStation(program).complete);
+    EXPECT_EQ(inode(), first) << "written in place";
+    EXPECT_EQ(ReadCruiseStations(copy), Stations());
+    {
+        sql::Database edited(copy, sql::Database::Mode::ReadWriteCreate);
+        edited.Execute("UPDATE sample_rows SET depth_m = 1");
+    }
+    program.station.table.SetCell(1, kColDepth, "20");
+    ASSERT_TRUE(SaveStation(program).complete);
+    EXPECT_NE(inode(), first) << "made anew";
+    EXPECT_EQ(ReadCruiseStations(copy), Stations());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(CruiseRecordTest, KilledAtAnyFileCallTheBackupCopyHoldsTheOldStationOrTheNewOne) {
+    const std::filesystem::path copy = home.path / "drives/x/backup/0707SL.sqlite";
+    Station005();
+    ASSERT_TRUE(SaveStation(program).complete);
+    const auto old = Stations();
+    program.station.table.SetCell(1, kColDepth, "15");
+    const std::string keptDatabase = home.Read("cruises/0707SL.sqlite");
+    const std::string keptCopy = home.Read("drives/x/backup/0707SL.sqlite");
+    auto counted = std::make_shared<CountedDatabaseCalls>();
+    SetCruiseFileCallCheck([counted] { return (*counted)(); });
+    ASSERT_TRUE(SaveStation(program).complete);
+    const auto fresh = Stations();
+    const long calls = counted->count;
+    for (long k = 1; k <= calls; ++k) {
+        std::filesystem::remove_all(home.path / "cruises");
+        std::filesystem::remove_all(home.path / "drives/x/backup");
+        home.Write("cruises/0707SL.sqlite", keptDatabase);
+        home.Write("drives/x/backup/0707SL.sqlite", keptCopy);
+        *counted = CountedDatabaseCalls{k, true, 0};
+        WriteCruiseDatabase(program, {fresh[0]});
+        *counted = CountedDatabaseCalls{};
+        {  // the next writer (or the sqlite3 shell) rolls a cut transaction back
+            sql::Database reopened(copy, sql::Database::Mode::ReadWriteCreate);
+            reopened.Execute("SELECT count(*) FROM stations");
+        }
+        const auto now = ReadCruiseStations(copy);
+        EXPECT_TRUE(now == old || now == fresh) << "killed at call " << k;
     }
 }
 
