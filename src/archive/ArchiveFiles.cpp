@@ -163,16 +163,17 @@ bool WriteQualityPageOfSave(Program& program, const std::vector<std::string>& pr
     const std::filesystem::path database = CruiseDatabasePath(program);
     std::error_code code;
     if (!std::filesystem::exists(database, code)) return true;  // the database's own notice said why
+    std::string cruise = Trim(program.shared.CruiseCode);
+    if (cruise.empty()) cruise = Trim(ConfigValue(program.configuration, 0, 30));
     std::string why;
-    const QualityRows rows = ReadQualityRows(database, &why);
+    const QualityRows rows = ReadQualityRows(database, cruise, &why);
     if (!why.empty()) return true;  // said once with the archive files, which read the same database
     if (notices)
         for (const std::string& number : procNumbers) notices->push_back(StationQualityNotice(rows, number));
-    std::string cruise = Trim(program.shared.CruiseCode);
-    if (cruise.empty()) cruise = Trim(ConfigValue(program.configuration, 0, 30));
     const std::string path = program.shared.DataPath + QualityPageFileName(cruise);
     const std::vector<std::string> lines = QualityPageHtml(rows, cruise);
-    while (!program.files.WriteLines(path, lines))
+    // Made anew at every save like the archive files: a link at its name is replaced.
+    while (!program.files.WriteLines(path, lines, AtLink::ReplaceLink))
         if (!AskToRetryWrite(program)) {
             if (notWritten) notWritten->push_back(path);
             break;

@@ -13,6 +13,7 @@
 
 #include "../calibration/calibration_fixture.h"
 #include "archive/ArchiveFiles.h"
+#include "archive/ArchiveText.h"
 #include "common/Text.h"
 #include "config/ConfigurationFile.h"
 #include "cruisedb/CruiseCalibrations.h"
@@ -172,15 +173,17 @@ TEST_F(CalibrationQuality, ItsDetectionLimitSwitchesTheReplicatesAndMarksTheArch
     EXPECT_NEAR(kFixtureDetectionLimit / 10, *limits().chla, 1e-9);
     EXPECT_FALSE(limits().phaeo);
     const std::vector<CruiseSample> samples = ArchiveSamples(Database(), "0707SL");
-    const ArchiveFile seabass = BuildArchiveFile(ArchiveKind::Seabass, samples, "0707SL", {}, limits());
-    const ArchiveFile odv = BuildArchiveFile(ArchiveKind::Odv, samples, "0707SL", {}, limits());
+    const std::vector<std::string> seabassLines =
+        SplitLines(BuildArchiveFile(ArchiveKind::Seabass, samples, "0707SL", {}, limits()).lines);
+    const std::vector<std::string> odvLines =
+        SplitLines(BuildArchiveFile(ArchiveKind::Odv, samples, "0707SL", {}, limits()).lines);
     std::vector<std::string> chla, flags;
-    for (const std::string& line : seabass.lines)
+    for (const std::string& line : seabassLines)
         if (!line.empty() && line[0] != '/' && line[0] != '!') chla.push_back(Fields(line, ',').at(8));
     EXPECT_EQ(chla, (std::vector<std::string>{"0.021", "0.039", "-8888", "1.500"}));
-    EXPECT_NE(std::find(seabass.lines.begin(), seabass.lines.end(), "/below_detection_limit=-8888"),
-              seabass.lines.end());
-    for (const std::string& line : odv.lines)
+    EXPECT_NE(std::find(seabassLines.begin(), seabassLines.end(), "/below_detection_limit=-8888"),
+              seabassLines.end());
+    for (const std::string& line : odvLines)
         if (!line.empty() && line.rfind("//", 0) != 0 && line.rfind("Cruise", 0) != 0)
             flags.push_back(Fields(line, '\t').at(10));
     EXPECT_EQ(flags, (std::vector<std::string>{"1", "1", "6", "1"}));

@@ -4,6 +4,7 @@
 
 #include "cruisedb/CruiseCalibrations.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "cruisedb/CruiseSchema.h"
 #include "support/FakeHost.h"
 
 namespace tavo {
@@ -107,7 +108,7 @@ TEST(CruiseCalibrations, AnOlderDatabaseIsUpgradedInPlace) {
     auto db = OpenCruiseDatabase(file);
     sql::Statement version(*db, "PRAGMA user_version");
     ASSERT_TRUE(version.Step());
-    EXPECT_EQ(3, version.Integer(0));
+    EXPECT_EQ(kCruiseSchemaVersion, version.Integer(0));
     EXPECT_EQ(std::nullopt, CalibrationOf(*db, "006"));
     EXPECT_EQ(1u, ReadCruiseStations(file).size());
     CruiseCalibration c = Calibration("990", 0.00987, 2.011);

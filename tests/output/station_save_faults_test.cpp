@@ -11,6 +11,7 @@
 #include "common/FileCalls.h"
 #include "cruisedb/CheckedVfs.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "cruisedb/Sqlite.h"
 #include "model/AquireScreen.h"
 #include "model/WhatsNextScreen.h"
 #include "output/StationSave.h"
@@ -151,9 +152,20 @@ struct Station {
         std::string* why = nullptr) const {
         std::string dbWhy;
         std::string copyWhy;
+        // A copy cut short keeps its journal: the first writer to open it (the next save, or the
+        // sqlite3 shell) puts the copy back as it was before the cut.
+        const fs::path copyFile = home.path / "drives/x/backup/0707SL.sqlite";
+        if (fs::exists(copyFile)) {
+            try {
+                sql::Database copy(copyFile, sql::Database::Mode::ReadWriteCreate);
+                copy.Execute("SELECT count(*) FROM sqlite_master");
+            } catch (const sql::Error& error) {
+                copyWhy = error.what();
+            }
+        }
         auto stations =
             std::make_pair(ReadCruiseStations(home.path / "cruises/0707SL.sqlite", &dbWhy),
-                           ReadCruiseStations(home.path / "drives/x/backup/0707SL.sqlite", &copyWhy));
+                           copyWhy.empty() ? ReadCruiseStations(copyFile, &copyWhy) : std::vector<CruiseStation>{});
         if (why) *why = dbWhy + (dbWhy.empty() || copyWhy.empty() ? "" : "; ") + copyWhy;
         return stations;
     }
