@@ -35,7 +35,10 @@ public:
         // A window nobody activated again (no window manager) still gets keys: for its focus widget.
         if (!focus) focus = widget->window()->focusWidget();
         if (focus ? widget != focus : widget != widget->window()) return false;  // the key's first stop only
-        auto* view = dynamic_cast<ScreenView*>(widget->window());
+        // The screen the widget belongs to: its window, or a dialog docked inside that window.
+        ScreenView* view = nullptr;
+        for (QWidget* up = widget; up && !view; up = up->isWindow() ? nullptr : up->parentWidget())
+            view = dynamic_cast<ScreenView*>(up);
         if (!view) return false;  // a message box or file dialog handles its own keys
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         // The window system can hand the keyboard back to a window the program has hidden since
