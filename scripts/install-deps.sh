@@ -9,7 +9,7 @@ packages=(
     libsqlite3-dev sqlite3 libcups2-dev
     cups-daemon cups-client cups-ipp-utils cups-filters
     libxkbcommon-dev libxcb1-dev libfontconfig-dev xvfb xauth socat fonts-dejavu-core
-    openbox xdotool
+    openbox xdotool weston qt6-wayland
     chromium poppler-utils fonts-liberation
     dpkg-dev desktop-file-utils lintian help2man
     clang libclang-rt-14-dev e2fsprogs util-linux

@@ -35,7 +35,10 @@ public:
         // A window nobody activated again (no window manager) still gets keys: for its focus widget.
         if (!focus) focus = widget->window()->focusWidget();
         if (focus ? widget != focus : widget != widget->window()) return false;  // the key's first stop only
-        auto* view = dynamic_cast<ScreenView*>(widget->window());
+        // The screen the widget belongs to: its window, or a dialog docked inside that window.
+        ScreenView* view = nullptr;
+        for (QWidget* up = widget; up && !view; up = up->isWindow() ? nullptr : up->parentWidget())
+            view = dynamic_cast<ScreenView*>(up);
         if (!view) return false;  // a message box or file dialog handles its own keys
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         // The window system can hand the keyboard back to a window the program has hidden since
@@ -129,12 +132,29 @@ ScreenView& GuiHost::ViewFor(const std::string& form) {
     return *view;
 }
 
+ScreenView* GuiHost::StationHidden() const {
+    ScreenView* station = View("frmAquire");
+    return station && station->StoodAt() && !station->isVisible() ? station : nullptr;
+}
+
+// A question belongs over the window the analyst works in. While the program keeps the
+// acquisition screen hidden to ask about its station (a missing base file), the box opens where
+// the screen stands, not over the progress window or What's Next beside it.
 QWidget* GuiHost::DialogParent() const {
-    if (QWidget* active = QApplication::activeWindow(); active && dynamic_cast<ScreenView*>(active))
-        return active;
-    for (const auto& [name, view] : m_views)
-        if (view->isVisible()) return view.get();
-    return nullptr;
+    auto* active = dynamic_cast<ScreenView*>(QApplication::activeWindow());
+    ScreenView* station = StationHidden();
+    const bool stationAsked = station != nullptr;
+    const bool bystander =
+        active && (active->objectName() == "frmProgress" || active->objectName() == "frmWhatsNext");
+    if (active && !(stationAsked && bystander)) return active;
+    if (stationAsked) return station;
+    ScreenView* progress = nullptr;
+    for (const auto& [name, view] : m_views) {
+        if (!view->isVisible()) continue;
+        if (name != "frmProgress") return view.get();
+        progress = view.get();
+    }
+    return progress;
 }
 
 Answer GuiHost::Question(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
@@ -285,6 +305,13 @@ void GuiHost::ShowWindow(const std::string& form) {
     if (!view.isVisible()) {
         view.Settle();
         view.PlaceOnScreen();
+        // A form opened for the hidden acquisition screen's station (the creation form) opens
+        // where that screen stands.
+        ScreenView* station = StationHidden();
+        if (station && station != &view && !view.StoodAt()) {
+            const QRect stood(*station->StoodAt(), station->frameGeometry().size());
+            view.move(stood.center() - QPoint(view.width() / 2, view.height() / 2));
+        }
     }
     const bool modal = view.Model().modal;
     if (!view.isVisible()) view.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
@@ -305,7 +332,7 @@ void GuiHost::HideWindow(const std::string& form) {
     const auto opener = m_openedFrom.find(form);
     auto* back = opener == m_openedFrom.end() ? nullptr : dynamic_cast<ScreenView*>(opener->second.data());
     if (!back || !back->isVisible()) back = dynamic_cast<ScreenView*>(DialogParent());
-    if (!back) return;
+    if (!back || !back->isVisible()) return;
     m_activated = back->objectName().toStdString();
     GiveKeyboardBack(back);
 }

@@ -79,6 +79,8 @@ private:
     void PaintNow();
     void FlushFocus();
     QWidget* DialogParent() const;
+    // The acquisition screen while the program keeps it hidden to ask about its station.
+    ScreenView* StationHidden() const;
     void GiveKeyboardBack(QWidget* window);
     void TellWherePrinted();
     // The shown window the keyboard belongs to: the one the program activated last, else the active one.

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <map>
 
@@ -697,6 +699,20 @@ bool ScreenView::HandleKey(QWidget* focus, const std::string& key) {
         KeyPress(m_program, m_screen, key);
     });
     return true;
+}
+
+// A window manager places a window that is mapped again as if it were new (elsewhere on the
+// screen) unless the program names the place: a window the program hid comes back where it stood.
+void ScreenView::PlaceOnScreen() {
+    if (!m_stoodAt || !isWindow()) return;
+    move(*m_stoodAt);
+    // The window still has that place, so the move above does not reach the window system.
+    if (QWindow* window = windowHandle()) window->setFramePosition(*m_stoodAt);
+}
+
+void ScreenView::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous() && isWindow()) m_stoodAt = frameGeometry().topLeft();
+    QWidget::hideEvent(event);
 }
 
 void ScreenView::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +65,11 @@ public:
     void Settle();
     // A key seen before the focused widget: true when the screen took it.
     bool HandleKey(QWidget* focus, const std::string& key);
-    // Moves a hidden window to where it opens; by default where it stood or the system puts it.
-    virtual void PlaceOnScreen() {}
+    // Moves a hidden window to where it opens; by default where it stood, or where the system
+    // puts it the first time.
+    virtual void PlaceOnScreen();
+    // Where the window stood when the program last hid it (empty before that).
+    const std::optional<QPoint>& StoodAt() const { return m_stoodAt; }
 
 protected:
     // Places the widgets into body; the generic form handles every control not yet placed.
@@ -85,6 +89,7 @@ protected:
     QWidget* Body() const { return m_body; }
 
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     GuiHost& m_host;
@@ -116,6 +121,7 @@ private:
     std::string m_shownDefaultButton;
     std::string m_appliedFocus;
     bool m_refreshing = false;
+    std::optional<QPoint> m_stoodAt;
 };
 
 }  // namespace tavo

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +145,77 @@ TEST_F(WhatsNextWindow, ADoubleClickOnEndCoprosAsksBeginOrEnd) {
     EXPECT_EQ(ModeOption(State(), 2).text, "Copros");
     EXPECT_EQ(State().run.RunMode, "COPROS");
     EXPECT_EQ(RunStep(State()), "Load Copro 3-1");
+}
+
+
+// Where the window system cannot place windows (Wayland; forced here on other platforms), What's
+// Next is a panel inside the acquisition screen: beside the table, below the reading, the chart
+// and the action button, with the same controls and keys.
+class WhatsNextDocked : public WhatsNextWindow {
+protected:
+    void SetUp() override {
+        const QByteArray expected = qgetenv("TAVO_TEST_PLATFORM");  // set by the test run on weston
+        if (!expected.isEmpty()) ASSERT_EQ(QGuiApplication::platformName().toStdString(), expected.toStdString());
+        if (!QGuiApplication::platformName().startsWith("wayland")) qputenv("TAVO_WHATS_NEXT", "docked");
+        WhatsNextWindow::SetUp();
+    }
+    void TearDown() override {
+        WhatsNextWindow::TearDown();
+        qunsetenv("TAVO_WHATS_NEXT");
+    }
+    static QRect OnScreen(const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    }
+};
+
+TEST_F(WhatsNextDocked, StandsInsideTheAcquisitionScreenBesideTheTableAndBelowTheReading) {
+    ScreenView* panel = View("frmWhatsNext");
+    ScreenView* screen = View("frmAquire");
+    EXPECT_EQ(panel->window(), screen);
+    const QRect placed = OnScreen(panel);
+    EXPECT_TRUE(OnScreen(screen).contains(placed));
+    for (const char* uncovered : {"datalog", "txtReading", "pctCanvas", "Text4(0)", "Command1", "cmdQuit"}) {
+        QWidget* widget = Find<QWidget>("frmAquire", uncovered);
+        ASSERT_NE(widget, nullptr) << uncovered;
+        const QRect r = OnScreen(widget);
+        EXPECT_FALSE(placed.intersects(r)) << uncovered << " is covered: panel " << placed.x() << "," << placed.y() << " "
+            << placed.width() << "x" << placed.height() << ", it " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    // Titled as the dialog, with its menu and every control.
+    EXPECT_NE(panel->findChild<QLabel*>(), nullptr);
+    bool titled = false;
+    for (QLabel* label : panel->findChildren<QLabel*>()) titled = titled || label->text() == "Select What's Next";
+    EXPECT_TRUE(titled);
+    ASSERT_NE(panel->findChild<QMenuBar*>(), nullptr);
+    EXPECT_EQ(panel->findChild<QMenuBar*>()->actions().value(0)->text(), "&Printer Select");
+    EXPECT_TRUE(Choice(5)->isChecked());
+    ExpectEveryControlShown("frmWhatsNext");
+    KeepPicture("frmAquire", "whats-next-docked");
+}
+
+// By the keyboard alone: the panel has it when it opens ("OK"), the choices follow in the keyboard
+// order, and once the next station is loaded the acquisition screen has it again, in a widget of
+// its own, not in the hidden panel.
+TEST_F(WhatsNextDocked, TakesTheKeyboardWhenItOpensAndGivesItBackWhenItCloses) {
+    // The screen's own focus widget: a compositor without a seat (weston headless) activates no window.
+    QWidget* screen = View("frmAquire");
+    auto* ok = Find<QPushButton>("frmWhatsNext", "cmdOK");
+    ASSERT_TRUE(WaitUntil([&] { return screen->focusWidget() == ok; }));
+    QTest::keyClick(ok, Qt::Key_Tab);
+    ASSERT_EQ(screen->focusWidget(), Choice(0));
+    QTest::keyClick(Choice(0), Qt::Key_Space);
+    EXPECT_TRUE(State().screens.frmWhatsNext.At("Option1", 0).checked);
+    QTest::keyClick(Choice(0), Qt::Key_Backtab);
+    ASSERT_EQ(screen->focusWidget(), ok);
+    QTest::keyClick(Find<QCheckBox>("frmWhatsNext", "Check2(0)"), Qt::Key_Space);  // no printout
+    ok->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ok, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !View("frmWhatsNext")->isVisible(); })) << m_boxes.Transcript();
+    EXPECT_EQ(State().station.ProcNumber, "003");
+    EXPECT_EQ(RunStep(State()), "Load Sample");
+    QWidget* focus = screen->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_FALSE(View("frmWhatsNext")->isAncestorOf(focus));
 }
 
 }  // namespace
