@@ -28,6 +28,8 @@ struct SvgContent {
     QMap<QString, int> flagged;
     QMap<QString, QStringList> castLabels;
     QMap<QString, QList<double>> bottleX;
+    QMap<QString, QList<double>> bottleY;
+    QMap<QString, QList<std::pair<double, double>>> endTicks;  // right-aligned tick labels: y, value
     QMap<QString, QImage> fields;
     QMap<QString, QRectF> fieldBox;
     int panels = 0;
@@ -68,6 +70,12 @@ SvgContent ParseSvgs(const std::vector<std::string>& page) {
             }
             if (classes.contains("profile-label")) content.profileLabels << xml.readElementText();
             content.chlaLines += name == "polyline" && classes.contains("chla");
+            if (name == "text" && classes.contains("tick") && a.value("text-anchor") == QStringLiteral("end")) {
+                const double y = a.value("y").toDouble();
+                bool number = false;
+                const double value = xml.readElementText().toDouble(&number);
+                if (number) content.endTicks[id] << std::pair{y, value};
+            }
             if (classes.contains("cast-label")) {
                 xml.readNext();
                 content.castLabels[id] << xml.text().toString();
@@ -79,6 +87,8 @@ SvgContent ParseSvgs(const std::vector<std::string>& page) {
                 const double x =
                     a.value("transform").toString().section('(', 1).section(' ', 0, 0).toDouble();
                 for (int i = 0; i < count; ++i) content.bottleX[id] << x;
+                for (const QString& move : d.split('M', Qt::SkipEmptyParts))
+                    content.bottleY[id] << move.section(' ', 1, 1).section('h', 0, 0).toDouble();
             }
             if (name == "circle" && classes.contains("flagged")) {
                 if (inProfile)
@@ -181,6 +191,23 @@ TEST(CruiseSectionPage, TheFieldIsGriddedBetweenTheCastsAndEndsAtTheDeepestBottl
     EXPECT_EQ(FieldColour(svg, "section", x[0] + 2, y75).alpha(), 255);
     EXPECT_EQ(FieldColour(svg, "section", x[0] + (x[3] - x[0]) * 0.75, y75).alpha(), 0);
     EXPECT_EQ(FieldColour(svg, "section", x[3] - 2, y75).alpha(), 0);
+}
+
+TEST(CruiseSectionPage, DepthGrowsDownwards) {
+    std::vector<CruiseSample> samples;
+    for (const double depth : {5.0, 40.0, 90.0})
+        samples.push_back(Sample("001", "90.0", "30.0", 34.0, -121.0, "", depth, 0.1, 0.05));
+    const SvgContent svg = ParseSvgs(CruiseSectionHtml(samples, "0707SL"));
+    const QList<double>& y = svg.bottleY["section"];
+    ASSERT_EQ(y.size(), 3);
+    EXPECT_LT(y[0], y[1]) << "5 m stands below 40 m";
+    EXPECT_LT(y[1], y[2]) << "40 m stands below 90 m";
+    auto ticks = svg.endTicks["section"];
+    ASSERT_GE(ticks.size(), 2);
+    std::sort(ticks.begin(), ticks.end());
+    EXPECT_EQ(ticks.front().second, 0) << "the top of the depth axis";
+    for (qsizetype i = 1; i < ticks.size(); ++i)
+        EXPECT_LT(ticks[i - 1].second, ticks[i].second) << "at y " << ticks[i].first;
 }
 
 TEST(CruiseSectionPage, LeavesOutAndCountsCastsWithoutPositionAndLabRuns) {
