@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "common/Statistics.h"
 #include "common/Text.h"
 #include "output/PigmentCalculation.h"
 
@@ -16,21 +17,6 @@ constexpr double kTrichromaticNotePercent = 5;
 
 std::string Number(double value, int digits = 5) {
     return SignificantText(value, digits);
-}
-
-double Mean(const std::vector<double>& values) {
-    double sum = 0;
-    for (const double v : values) sum += v;
-    return sum / static_cast<double>(values.size());
-}
-
-// Standard deviation with n - 1; none for fewer than two values.
-std::optional<double> SampleSd(const std::vector<double>& values) {
-    if (values.size() < 2) return std::nullopt;
-    const double mean = Mean(values);
-    double squares = 0;
-    for (const double v : values) squares += (v - mean) * (v - mean);
-    return std::sqrt(squares / static_cast<double>(values.size() - 1));
 }
 
 std::string BadInput(const CalibrationSheet& sheet, const CalibrationRun& run) {

@@ -11,10 +11,6 @@ namespace {
 // Readings carry four decimals: a value on a limit must not fall past it by a rounding error.
 constexpr double kRelativeSlack = 1e-9;
 
-double Mean(const std::vector<double>& values) {
-    return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-}
-
 std::string Fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -25,14 +21,6 @@ std::string Fixed(double value, int decimals) {
 
 bool Beyond(double value, double limit) {
     return value > limit + kRelativeSlack * std::max(1.0, std::abs(limit));
-}
-
-std::optional<double> SampleSd(const std::vector<double>& values) {
-    if (values.size() < 2) return std::nullopt;
-    const double mean = Mean(values);
-    double squares = 0;
-    for (const double v : values) squares += (v - mean) * (v - mean);
-    return std::sqrt(squares / static_cast<double>(values.size() - 1));
 }
 
 StandardReference ReferenceOf(const std::vector<double>& readings, const std::optional<CalibrationReading>& calibration,

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Statistics.h"
+
 namespace tavo {
 
 // The limits of the cruise's quality checks. Every one is a setting of the cruise database.
@@ -35,8 +37,6 @@ struct CalibrationReading {
     std::optional<double> sigma;
 };
 
-// Sample standard deviation (n − 1); none below two values.
-std::optional<double> SampleSd(const std::vector<double>& values);
 
 // The reference of one standard from its readings in station order: the calibration's value when
 // given (sigma from it, else from the first k stations' spread), else the mean of the first k.
