@@ -11,7 +11,9 @@
 #include "archive/SeabassFile.h"
 #include "common/Cp1252.h"
 #include "common/Text.h"
+#include "cruisedb/CruiseCalibrations.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "cruisedb/StoredText.h"
 #include "cruisedb/QualityRows.h"
 #include "station/WriteRetry.h"
 
@@ -22,6 +24,41 @@ constexpr const char* kArchiveTitle = "Archive files";
 
 void ToUtf8(std::string& text) {
     if (!IsUtf8(text)) text = Cp1252ToUtf8(text);
+}
+
+std::string CalibrationName(const CruiseCalibration& c) {
+    return c.sheetFile.empty() ? c.cruise + "_" + c.procNumber + ".cal" : c.sheetFile;
+}
+
+std::string Compact(const std::string& date) {
+    std::string digits;
+    for (const char c : date.substr(0, 10))
+        if (c != '-') digits += c;
+    return digits;
+}
+
+// A finalized cruise's files name the calibrations its final values came from, in place of
+// archive.cfg's.
+void NameFinalCalibrations(ArchiveSettings& settings, const std::filesystem::path& database,
+                           const std::string& cruise) {
+    std::optional<FinalCalibrations> finals;
+    try {
+        sql::Database db(database, sql::Database::Mode::ReadOnly);
+        db.Execute("PRAGMA busy_timeout = 1000");
+        finals = ReadFinalCalibrations(db, StoredText(Trim(cruise)));
+    } catch (const sql::Error&) {
+        return;  // said with the samples, which read the same database
+    }
+    if (!finals) return;
+    const CruiseCalibration& pre = finals->pre;
+    const CruiseCalibration& post = finals->post;
+    settings.calibrationFiles = CalibrationName(pre) + "," + CalibrationName(post);
+    settings.calibrationDate = Compact(pre.calibrationDate.empty() ? pre.When() : pre.calibrationDate);
+    settings.calibrationNotes = {
+        "final values: F and tau the " +
+        std::string(finals->method == "interpolated" ? "interpolation in time" : "mean") + " of the calibrations " +
+        CalibrationName(pre) + " (" + pre.When() + ") and " + CalibrationName(post) + " (" + post.When() +
+        "), records " + std::to_string(pre.id) + " and " + std::to_string(post.id) + " of the cruise database"};
 }
 
 }  // namespace
@@ -72,6 +109,13 @@ std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, 
     if (labRuns) *labRuns = static_cast<int>(lab.size());
     std::erase_if(samples, [](const CruiseSample& s) { return s.labRun; });
     return samples;
+}
+
+ArchiveSettings CruiseArchiveSettings(const TextFiles& files, const std::filesystem::path& database,
+                                      const std::string& cruise, bool* created) {
+    ArchiveSettings settings = LoadArchiveSettings(files, created);
+    NameFinalCalibrations(settings, database, cruise);
+    return settings;
 }
 
 ArchiveSettings LoadArchiveSettings(const TextFiles& files, bool* created) {
@@ -129,7 +173,7 @@ bool WriteArchiveFilesOfSave(Program& program, std::vector<std::string>* notWrit
     if (!program.files.FileExists(kArchiveSettingsPath))
         while (!program.files.WriteLines(kArchiveSettingsPath, ArchiveSettingsTemplate()))
             if (!AskToRetryWrite(program)) break;
-    const ArchiveSettings settings = LoadArchiveSettings(program.files);
+    const ArchiveSettings settings = CruiseArchiveSettings(program.files, database, cruise);
     const DetectionLimits limits = CruiseDetectionLimits(database, cruise);
     const CruiseFileInput in{cache.Casts(), cruise, settings, limits, cache.LabRuns(), cache.Parts(), database};
     // All reach the disk under temporary names before the first is put in place. Each is made anew

@@ -57,7 +57,7 @@ const std::vector<FileOfSave>& FilesOfSave();
 DetectionLimits CruiseDetectionLimits(const std::filesystem::path& database, const std::string& cruise);
 
 // The samples the archive files carry: the cruise's rows of the cruise database's samples view,
-// texts UTF-8, without the lab and calibration runs; empty with why set when the database cannot be
+// a finalized station's with its final values, texts UTF-8, without the lab and calibration runs; empty with why set when the database cannot be
 // read.
 std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, const std::string& cruise,
                                          std::string* why = nullptr, int* labRuns = nullptr);
@@ -65,6 +65,11 @@ std::vector<CruiseSample> ArchiveSamples(const std::filesystem::path& database, 
 // archive.cfg of the program home; a missing one is first written with its comments (created
 // then tells). A file that cannot be read or written leaves every value empty.
 ArchiveSettings LoadArchiveSettings(const TextFiles& files, bool* created = nullptr);
+
+// archive.cfg's values for the files of a cruise: once the cruise has final values
+// (tavo --cruise-finalize), its calibration files and date are those the final values came from.
+ArchiveSettings CruiseArchiveSettings(const TextFiles& files, const std::filesystem::path& database,
+                                      const std::string& cruise, bool* created = nullptr);
 
 // "The SeaBASS header values investigators, contact are still NA: fill them in PATH." for the
 // keys of naSettings; "" when there are none.

@@ -29,6 +29,9 @@ struct ArchiveSettings {
     std::string instrumentManufacturer;
     std::string instrumentModel;
     std::string dataStatus;  // "preliminary" (when empty) or "final"
+    // Not of archive.cfg: comment lines the SeaBASS header gives after the calibration date (how
+    // the final values were made).
+    std::vector<std::string> calibrationNotes;
 
     // The value of a key of ArchiveSettingKeys(); "" for any other.
     const std::string& Value(std::string_view key) const;

@@ -237,6 +237,8 @@ SeabassFile SeabassPigmentFile(const std::vector<CruiseCast>& casts, const std::
         const std::string value = SettingValue(settings, key);
         if (value == "NA") file.naSettings.push_back(key);
         lines.push_back("/" + key + "=" + value);
+        if (key == "calibration_date")
+            for (const std::string& note : settings.calibrationNotes) lines.push_back("! " + note);
     }
     lines.push_back("/data_type=pigment");
     lines.push_back("/water_depth=NA");  // the bottom depth at the stations is not recorded here

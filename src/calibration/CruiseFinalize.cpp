@@ -59,13 +59,6 @@ std::string CalibrationName(const CruiseCalibration& c) {
     return c.sheetFile.empty() ? c.cruise + "_" + c.procNumber + ".cal" : c.sheetFile;
 }
 
-std::string Compact(const std::string& date) {
-    std::string digits;
-    for (const char c : date.substr(0, 10))
-        if (c != '-') digits += c;
-    return digits;
-}
-
 struct Finals {
     double f = 0, tau = 0;
 };
@@ -190,39 +183,13 @@ FinalizeOutcome FinalizeCruise(Program& program, bool interpolate, const Finaliz
         out.lines.push_back("Long station exports with PostCalF, PostCalTau, AverCalF, AveCalTau: " +
                             std::to_string(rewritten) + " rewritten");
 
-        // The archive files from the final values.
-        std::vector<CruiseSample> archive = ArchiveSamples(file, cruise, &why);
-        std::map<std::tuple<std::string, int, std::string, std::string>, const FinalValueRow*> finalOf;
-        const std::vector<FinalValueRow> values = ReadFinalValues(*db);
-        for (const FinalValueRow& v : values) finalOf[{v.procNumber, v.cast, v.vial, v.bottle}] = &v;
-        std::vector<CruiseSample> finalSamples;
-        for (CruiseSample& sample : archive) {
-            const auto found = finalOf.find({sample.procNumber, sample.cast, sample.vial, sample.bottle});
-            if (found == finalOf.end() || !ofStation.count(sample.procNumber)) continue;  // CAL and LAB runs
-            sample.chlaUgL = found->second->chlaUgL;
-            sample.phaeoUgL = found->second->phaeoUgL;
-            finalSamples.push_back(sample);
-        }
-        ArchiveSettings settings = LoadArchiveSettings(program.files);
-        settings.calibrationFiles = CalibrationName(*pre) + "," + CalibrationName(*post);
+        // The archive files as every save makes them, now of the final values.
+        int labRuns = 0;
+        const std::vector<CruiseSample> archive = ArchiveSamples(file, cruise, &why, &labRuns);
+        const ArchiveSettings settings = CruiseArchiveSettings(program.files, file, cruise);
         for (const ArchiveKind kind : {ArchiveKind::Seabass, ArchiveKind::Odv, ArchiveKind::Section}) {
-            ArchiveFile archiveFile =
-                BuildArchiveFile(kind, finalSamples, cruise, settings, CruiseDetectionLimits(file, cruise));
-            if (kind == ArchiveKind::Seabass) {
-                auto at = std::find_if(archiveFile.lines.begin(), archiveFile.lines.end(),
-                                       [](const std::string& l) { return StartsWith(l, "/calibration_files="); });
-                if (at != archiveFile.lines.end()) {
-                    const std::string date = pre->calibrationDate.empty() ? pre->When() : pre->calibrationDate;
-                    at = archiveFile.lines.insert(at + 1, "/calibration_date=" + Compact(date));
-                    archiveFile.lines.insert(
-                        at + 1, "! final values: F and tau the " +
-                                    std::string(interpolate ? "interpolation in time" : "mean") +
-                                    " of the calibrations " + CalibrationName(*pre) + " (" + pre->When() + ") and " +
-                                    CalibrationName(*post) + " (" + post->When() + "), records " +
-                                    std::to_string(pre->id) + " and " + std::to_string(post->id) +
-                                    " of the cruise database");
-                }
-            }
+            const ArchiveFile archiveFile =
+                BuildArchiveFile(kind, archive, cruise, settings, CruiseDetectionLimits(file, cruise), labRuns);
             const std::string path = program.shared.DataPath + archiveFile.name;
             if (!program.files.WriteLines(path, archiveFile.lines)) {
                 out.error = program.files.NativePath(path) + " cannot be written";

@@ -209,4 +209,25 @@ std::vector<FinalValueRow> ReadFinalValues(sql::Database& db) {
     return rows;
 }
 
+std::optional<FinalCalibrations> ReadFinalCalibrations(sql::Database& db, const std::string& cruise) {
+    sql::Statement columns(db, "SELECT 1 FROM pragma_table_info('stations') WHERE name = 'post_calibration_id'");
+    if (!columns.Step()) return std::nullopt;  // an older program's database, never finalized
+    sql::Statement last(db,
+                        "SELECT pre_calibration_id, post_calibration_id, final_method FROM stations WHERE cruise = ?1 "
+                        "AND final_f IS NOT NULL AND pre_calibration_id IS NOT NULL AND post_calibration_id IS NOT "
+                        "NULL ORDER BY revision DESC LIMIT 1");
+    last.Bind(1, cruise);
+    if (!last.Step()) return std::nullopt;
+    const long long pre = last.Integer(0), post = last.Integer(1);
+    FinalCalibrations finals;
+    finals.method = last.Text(2);
+    int found = 0;
+    for (CruiseCalibration& c : ReadAll(db)) {
+        if (c.id == pre) finals.pre = c, ++found;
+        if (c.id == post) finals.post = std::move(c), ++found;
+    }
+    if (found < 2) return std::nullopt;
+    return finals;
+}
+
 }  // namespace tavo

@@ -44,4 +44,13 @@ struct FinalValueRow {
 };
 std::vector<FinalValueRow> ReadFinalValues(sql::Database& db);
 
+// The calibrations a cruise's final values were made from, as tavo --cruise-finalize left them on
+// its stations; none before it (or in a database that cannot be read). cruise is the database's
+// text (UTF-8).
+struct FinalCalibrations {
+    CruiseCalibration pre, post;
+    std::string method;  // "mean" or "interpolated"
+};
+std::optional<FinalCalibrations> ReadFinalCalibrations(sql::Database& db, const std::string& cruise);
+
 }  // namespace tavo

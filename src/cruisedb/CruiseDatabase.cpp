@@ -207,10 +207,20 @@ void CopyCruiseDatabase(sql::Database& db, const std::filesystem::path& to, cons
 
 namespace {
 
-constexpr const char* kSampleViewColumns =
-    "SELECT cruise, proc_number, \"cast\", line, station, cast_type, latitude, longitude, "
-    "utc_trip, filtration_time, depth_m, bottle, vial, filtered_ml, extract_ml, rb, ra, "
-    "chla_ug_l, phaeo_ug_l, acid_ratio, qc, filt_com, read_com, trip_time, lab_run FROM samples ";
+// The samples view's columns, but a station's final values (tavo --cruise-finalize) in place of
+// those computed at sea where it has them: the archive files are of the cruise's final results.
+std::string SampleColumns(sql::Database& db) {
+    sql::Statement finalized(db, "SELECT 1 FROM pragma_table_info('stations') WHERE name = 'final_f'");
+    const bool finals = finalized.Step();  // none in an older program's database
+    return std::string("SELECT s.cruise, s.proc_number, s.\"cast\", s.line, s.station, s.cast_type, s.latitude, "
+                       "s.longitude, s.utc_trip, s.filtration_time, r.depth_m, r.bottle, r.vial, r.filtered_ml, "
+                       "r.extract_ml, r.rb, r.ra, ") +
+           (finals ? "CASE WHEN s.final_f IS NULL THEN r.chla_ug_l ELSE r.final_chla_ug_l END, "
+                     "CASE WHEN s.final_f IS NULL THEN r.phaeo_ug_l ELSE r.final_phaeo_ug_l END, "
+                   : "r.chla_ug_l, r.phaeo_ug_l, ") +
+           "r.acid_ratio, r.qc, r.filt_com, r.read_com, r.trip_time, s.lab_run "
+           "FROM sample_rows r JOIN stations s ON s.id = r.station_id ";
+}
 
 CruiseSample SampleOfView(sql::Statement& rows) {
     CruiseSample s;
@@ -289,8 +299,8 @@ std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, s
     std::vector<CruiseSample> samples;
     try {
         auto db = OpenForReading(file);
-        sql::Statement rows(*db, std::string(kSampleViewColumns) +
-                                     "WHERE cruise = ?1 ORDER BY proc_number, \"cast\", depth_m, vial");
+        sql::Statement rows(*db, SampleColumns(*db) +
+                                     "WHERE s.cruise = ?1 ORDER BY s.proc_number, s.\"cast\", r.depth_m, r.vial");
         rows.Bind(1, StoredText(Trim(std::string(cruise))));
         while (rows.Step()) samples.push_back(SampleOfView(rows));
     } catch (const sql::Error& error) {
@@ -318,9 +328,8 @@ std::optional<CruiseChanges> ReadCruiseChanges(const std::filesystem::path& file
         while (list.Step())
             changes.stations.push_back(
                 {StoredTextOfOld(list.Text(0)), list.Integer(1), list.Integer(2) != 0, {}});
-        sql::Statement rows(*db,
-                            std::string(kSampleViewColumns) +
-                                "WHERE cruise = ?1 AND proc_number = ?2 ORDER BY \"cast\", depth_m, vial");
+        sql::Statement rows(*db, SampleColumns(*db) +
+                                     "WHERE s.cruise = ?1 AND s.proc_number = ?2 ORDER BY s.\"cast\", r.depth_m, r.vial");
         for (StationRevision& station : changes.stations) {
             const auto at = known.find(station.procNumber);
             if (at != known.end() && at->second == station.revision) continue;

@@ -58,7 +58,8 @@ void UpdateCruiseDatabaseCopy(sql::Database& db, const std::filesystem::path& to
                               const char* vfs = nullptr);
 
 // The rows of the `samples` view of one cruise (its code as the program keeps it) ordered by
-// processing number, cast and depth, texts UTF-8; empty with why set when the database cannot be
+// processing number, cast and depth, texts UTF-8, a finalized station's final chlorophyll a and
+// phaeopigment in place of those computed at sea; empty with why set when the database cannot be
 // read. A database may hold other cruises too (--cruise-db).
 std::vector<CruiseSample> ReadCruiseSamples(const std::filesystem::path& file, std::string_view cruise,
                                             std::string* why = nullptr);

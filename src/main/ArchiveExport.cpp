@@ -101,7 +101,7 @@ int RunArchiveExport(const std::string& kindWord, const std::string& homeOption,
         return 1;
     }
     bool created = false;
-    const ArchiveSettings settings = LoadArchiveSettings(program.files, &created);
+    const ArchiveSettings settings = CruiseArchiveSettings(program.files, database, cruise, &created);
     const std::string settingsPath = program.files.NativePath(kArchiveSettingsPath);
     if (created) out << "Wrote " << settingsPath << " for the SeaBASS header values that only people know.\n";
 

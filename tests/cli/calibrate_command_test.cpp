@@ -3,6 +3,9 @@
 
 #include "main/CalibrateCommand.h"
 
+#include "archive/ArchiveFiles.h"
+#include "main/ArchiveExport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,6 +152,10 @@ TEST_F(Calibrate, TheFinalValuesComeFromTheCalibrationsBeforeAndAfterTheCruise) 
         out.str("");
         return RunCruiseFinalizeCommand(PathMapper(home.path, home.path / "drives"), out);
     };
+    // The saves of this run keep the cruise's casts from one save to the next.
+    program.shared.DataPath = "Q:\\quarn\\2007\\0707\\chl\\";
+    program.shared.CruiseCode = "0707SL";
+    ASSERT_TRUE(WriteArchiveFilesOfSave(program));
     ASSERT_EQ(0, Run("990", false)) << out.str();
     // With the calibration before the cruise only, it says which is missing and changes nothing.
     EXPECT_EQ(1, finalize());
@@ -201,6 +208,29 @@ TEST_F(Calibrate, TheFinalValuesComeFromTheCalibrationsBeforeAndAfterTheCruise) 
     EXPECT_EQ(before, dump());
     EXPECT_EQ(exported, home.Read(kChl + "0707SL007Chldb1.csv"));
     EXPECT_EQ(seabass, home.Read(kChl + "0707SL_pigments.sb"));
+
+    // A save after it, and an export, make the same files of the final values, not those at sea.
+    const std::vector<std::string> names = {"0707SL_pigments.sb", "0707SL_odv.txt", "0707SLsection.htm"};
+    std::vector<std::string> finalized;
+    for (const std::string& name : names) finalized.push_back(home.Read(kChl + name));
+    ASSERT_TRUE(WriteArchiveFilesOfSave(program));
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(finalized[i], home.Read(kChl + names[i])) << names[i];
+    std::ostringstream err;
+    ASSERT_EQ(0, RunArchiveExport("seabass", home.path.string(), (home.path / "drives").string(),
+                                  (home.path / "export").string(), out, err))
+        << err.str();
+    EXPECT_EQ(seabass, home.Read("export/0707SL_pigments.sb"));
+    // Another station saved at sea: the finalized one keeps its final values and the header.
+    s.procNumber = "008";
+    s.runDate = "2007-07-11T12:00:00";
+    WriteCruiseStations(*db, {s});
+    ASSERT_TRUE(WriteArchiveFilesOfSave(program));
+    const std::string later = home.Read(kChl + "0707SL_pigments.sb");
+    EXPECT_NE(std::string::npos, later.find("/calibration_files=0707SL_990.cal,0707SL_995.cal\r\n"
+                                            "/calibration_date=20070701\r\n! final values: F and tau the mean"))
+        << later;
+    const std::string finalLines = seabass.substr(seabass.find("/end_header\r\n"));
+    EXPECT_NE(std::string::npos, later.find(finalLines)) << later;
 }
 
 }  // namespace
