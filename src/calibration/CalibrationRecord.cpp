@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calibration/CalibrationReport.h"
+#include "cruisedb/StoredText.h"
 
 namespace tavo {
 
@@ -10,10 +11,11 @@ CruiseCalibration CalibrationRecord(const std::string& cruise, const std::string
                                     const CalibrationSheet& sheet, const CalibrationRun& run,
                                     const CalibrationResult& c, bool accepted) {
     CruiseCalibration r;
-    r.cruise = cruise;
-    r.procNumber = run.procNumber;
-    r.lineStation = run.lineStation;
-    r.fluorometer = run.fluorometer;
+    // The database keeps the program's texts as UTF-8, as it does the stations' that name it.
+    r.cruise = StoredText(cruise);
+    r.procNumber = StoredText(run.procNumber);
+    r.lineStation = StoredText(run.lineStation);
+    r.fluorometer = StoredText(run.fluorometer);
     r.calibrationDate = sheet.date;
     r.runDate = run.runDate;
     r.sheetFile = sheetFile;

@@ -14,6 +14,7 @@
 #include "cruisedb/CheckedVfs.h"
 #include "cruisedb/CruiseCalibrations.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "cruisedb/StoredText.h"
 #include "output/PigmentCalculation.h"
 
 namespace tavo {
@@ -114,7 +115,8 @@ FinalizeOutcome FinalizeCruise(Program& program, bool interpolate, const Finaliz
         const auto db = OpenCruiseDatabase(file, CruiseDatabaseVfs());
         std::optional<CruiseCalibration> pre, post;
         for (const CruiseCalibration& c : ReadCruiseCalibrations(*db)) {
-            if (!c.acceptable || !c.configF || !c.configTau || c.When().empty()) continue;
+            if (c.cruise != StoredText(cruise) || !c.acceptable || !c.configF || !c.configTau || c.When().empty())
+                continue;
             if (c.When() < WhenOf(first) && (!pre || c.When() > pre->When())) pre = c;
             if (c.When() > WhenOf(last) && (!post || c.When() < post->When())) post = c;
         }

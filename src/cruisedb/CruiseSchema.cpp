@@ -134,7 +134,7 @@ void AddColumn(sql::Database& db, const std::string& table, const std::string& c
 
 // Older programs stored the station files' Windows-1252 bytes, which a UTF-8 reader refuses.
 void TextsToUtf8(sql::Database& db) {
-    for (const std::string table : {"stations", "sample_rows"})
+    for (const std::string table : {"stations", "sample_rows", "calibrations"})
         for (const auto& [column, type] : Columns(db, table)) {
             if (type != "TEXT") continue;
             const std::string quoted = "\"" + column + "\"";
@@ -183,9 +183,9 @@ void ApplyCruiseSchema(sql::Database& db) {
     AddColumn(db, "sample_rows", "rb_time", "TEXT");
     AddColumn(db, "sample_rows", "ra_time", "TEXT");
     AddColumn(db, "sample_rows", "trip_time", "TEXT");
-    TextsToUtf8(db);
     MarkLabRuns(db);
     AddCalibrationSchema(db);
+    TextsToUtf8(db);
     AddColumn(db, "stations", "revision", "INTEGER NOT NULL DEFAULT 0");
     db.Execute(kRevisions);
     db.Execute(kSamplesView);

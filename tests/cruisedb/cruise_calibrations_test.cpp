@@ -4,6 +4,7 @@
 
 #include "cruisedb/CruiseCalibrations.h"
 #include "cruisedb/CruiseDatabase.h"
+#include "cruisedb/CruiseDetectionLimit.h"
 #include "cruisedb/CruiseSchema.h"
 #include "support/FakeHost.h"
 
@@ -116,6 +117,34 @@ TEST(CruiseCalibrations, AnOlderDatabaseIsUpgradedInPlace) {
     WriteCruiseCalibration(*db, c);
     WriteCruiseStations(*db, {Station("007", 0.00987, 2.011)});
     EXPECT_TRUE(CalibrationOf(*db, "007"));
+}
+
+TEST(CruiseCalibrations, ACruiseCodeWithAnAccentFindsItsCalibrationAlsoInAnOlderDatabase) {
+    // The program's code in Windows-1252 bytes; the database keeps it, as every text, in UTF-8.
+    const std::string cruise = "Estaci\xF3n";
+    test::TempHome home;
+    const auto file = home.path / "e.sqlite";
+    {
+        auto db = OpenCruiseDatabase(file);
+        CruiseCalibration c = Calibration("990", 0.00987, 2.011);
+        c.cruise = cruise;  // as a program before stored it
+        c.accepted = true;
+        c.detectionLimitUgL = 0.01;
+        WriteCruiseCalibration(*db, c);
+        db->Execute("PRAGMA user_version = 4");
+    }
+    auto db = OpenCruiseDatabase(file);
+    ASSERT_EQ(1u, ReadCruiseCalibrations(*db).size());
+    EXPECT_EQ("Estaci\xC3\xB3n", ReadCruiseCalibrations(*db)[0].cruise);
+    CruiseStation s = Station("007", 0.00987, 2.011);
+    s.cruise = cruise;
+    s.samples[0].filteredMl = 100;
+    s.samples[0].extractMl = 10;
+    WriteCruiseStations(*db, {s});
+    EXPECT_EQ(ReadCruiseCalibrations(*db)[0].id, CalibrationOf(*db, "007"));
+    const std::optional<double> limit = CruiseDetectionLimitInWater(file, cruise);
+    ASSERT_TRUE(limit);
+    EXPECT_NEAR(0.001, *limit, 1e-12);
 }
 
 TEST(CruiseCalibrations, FinalValuesStandBesideTheValuesComputedAtSea) {
