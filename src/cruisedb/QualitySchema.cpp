@@ -179,6 +179,10 @@ std::map<std::string, CalibrationReading> CalibrationReadings(sql::Database& db,
 std::vector<QualityStation> StationsOf(sql::Database& db, const std::string& cruise,
                                        const std::string* procNumber = nullptr) {
     const std::string only = procNumber ? " AND s.proc_number = ?2" : "";
+    // One station's rows found by its id, not by going through the cruise's.
+    const std::string ofStations = procNumber ? "station_id IN (SELECT id FROM stations WHERE cruise = ?1 AND "
+                                                "proc_number = ?2)"
+                                              : "s.cruise = ?1";
     std::vector<QualityStation> stations;
     std::map<long long, std::size_t> at;
     // A further cast of a table shares the first cast's standards: they are judged once.
@@ -204,7 +208,7 @@ std::vector<QualityStation> StationsOf(sql::Database& db, const std::string& cru
         stations.push_back(std::move(s));
     }
     sql::Statement solid(db, "SELECT d.station_id, d.standard, d.value, d.end_value FROM solid_standards d "
-                             "JOIN stations s ON s.id = d.station_id WHERE s.cruise = ?1" + only +
+                             "JOIN stations s ON s.id = d.station_id WHERE " + ofStations +
                                  " ORDER BY d.standard");
     solid.Bind(1, cruise);
     if (procNumber) solid.Bind(2, *procNumber);
@@ -213,7 +217,7 @@ std::vector<QualityStation> StationsOf(sql::Database& db, const std::string& cru
             stations[found->second].standards.push_back({solid.Text(1), solid.Real(2), solid.Real(3)});
     sql::Statement samples(db, "SELECT r.station_id, r.depth_m, r.chla_ug_l, r.phaeo_ug_l, r.acid_ratio, r.rb, "
                                "r.filtered_ml, r.extract_ml FROM sample_rows r JOIN stations s ON s.id = r.station_id "
-                               "WHERE s.cruise = ?1" + only + " ORDER BY r.station_id, r.\"row\"");
+                               "WHERE " + ofStations + " ORDER BY r.station_id, r.\"row\"");
     samples.Bind(1, cruise);
     if (procNumber) samples.Bind(2, *procNumber);
     while (samples.Step())
