@@ -1,6 +1,6 @@
 // What the length of the cruise costs: the whole save of a station of 24 samples (station file,
 // reports, exports, the cruise database with its backup copy, the configuration history and the
-// archive files with the cruise section) as the 1st, 200th and 800th station of a cruise, and the
+// archive files with the cruise section, the quality checks and the quality page) as the 1st, 200th and 800th station of a cruise, and the
 // rebuild of the cruise database from the files of 400 and 800 stations whose reading logs are
 // missing. A save is timed as the program makes it in the middle of a cruise: the run saved the
 // stations before it (one untimed save first), then the station is saved again and again.
@@ -125,6 +125,10 @@ void CruiseBefore(Program& program, int stations) {
         s.operatorInitials = "TQA";
         s.readTime = "2007-07-10T15:05:00";
         s.beginBlank = 0.0412;
+        s.lowCoproId = "3-1";  // the cruise's copros, read at every station
+        s.lowCoproBegin = 1.53 + 0.002 * (n % 5);
+        s.highCoproId = "2-5";
+        s.highCoproBegin = 5.03 - 0.004 * (n % 3);
         s.latitude = 34.0 - 0.01 * n;
         s.longitude = -121.0 + 0.01 * n;
         s.utcTrip = "2007-07-10T13:05:33Z";
@@ -190,6 +194,7 @@ void BM_SaveStationInACruiseOf(benchmark::State& state) {
     state.counters["section_mb"] = static_cast<double>(fs::file_size(data / "0707SLsection.htm")) / 1e6;
     state.counters["seabass_mb"] = static_cast<double>(fs::file_size(data / "0707SL_pigments.sb")) / 1e6;
     state.counters["odv_mb"] = static_cast<double>(fs::file_size(data / "0707SL_odv.txt")) / 1e6;
+    state.counters["qc_mb"] = static_cast<double>(fs::file_size(data / "0707SLqc.htm")) / 1e6;
 }
 BENCHMARK(BM_SaveStationInACruiseOf)->Arg(1)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

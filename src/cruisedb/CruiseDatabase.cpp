@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <system_error>
 #include <tuple>
@@ -149,8 +150,18 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
     sql::Statement insertSolid(db, "INSERT INTO solid_standards VALUES (?1, ?2, ?3, ?4)");
     sql::Statement oldTimes(
         db, "SELECT \"row\", vial, rb, ra, rb_time, ra_time FROM sample_rows WHERE station_id = ?1");
+    // What the judgement read of the written stations before, by cruise in the order first written.
+    std::vector<std::pair<std::string, std::vector<std::string>>> written;
+    std::map<std::string, std::vector<QualityStation>> before;
     for (const CruiseStation& given : stations) {
         CruiseStation station = Stored(given);
+        auto cruise = std::find_if(written.begin(), written.end(), [&](const auto& w) { return w.first == station.cruise; });
+        if (cruise == written.end()) cruise = written.insert(written.end(), {station.cruise, {}});
+        if (std::find(cruise->second.begin(), cruise->second.end(), station.procNumber) == cruise->second.end()) {
+            cruise->second.push_back(station.procNumber);
+            for (QualityStation& q : QualityStationsOf(db, station.cruise, station.procNumber))
+                before[station.cruise].push_back(std::move(q));
+        }
         find.Bind(1, station.cruise).Bind(2, station.procNumber);
         while (find.Step()) {
             const long long id = find.Integer(0);
@@ -174,11 +185,12 @@ void WriteCruiseStations(sql::Database& db, const std::vector<CruiseStation>& st
         InsertSolidStandards(insertSolid, id, station);
     }
     // Only the cruises written are judged again: each cruise is judged by its own stations.
-    std::vector<std::string> cruises;
-    for (const CruiseStation& s : stations)
-        if (const std::string c = StoredText(s.cruise); std::find(cruises.begin(), cruises.end(), c) == cruises.end())
-            cruises.push_back(c);
-    for (const std::string& cruise : cruises) RefreshQualityChecks(db, cruise);
+    for (const auto& [cruise, procNumbers] : written) {
+        std::vector<QualityStation> after;
+        for (const std::string& number : procNumbers)
+            for (QualityStation& q : QualityStationsOf(db, cruise, number)) after.push_back(std::move(q));
+        JudgeWrittenStations(db, cruise, before[cruise], after);
+    }
     transaction.Commit();
 }
 

@@ -1,6 +1,8 @@
 #include "cruisedb/QualitySchema.h"
 
+#include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -30,7 +32,12 @@ CREATE TABLE IF NOT EXISTS standard_references (
     sigma REAL,
     stations INTEGER,
     source TEXT,
+    period_end TEXT,
     PRIMARY KEY (cruise, standard)
+);
+CREATE TABLE IF NOT EXISTS quality_basis (
+    cruise TEXT PRIMARY KEY,
+    basis TEXT
 );
 CREATE TABLE IF NOT EXISTS quality_notes (
     cruise TEXT NOT NULL,
@@ -130,7 +137,8 @@ bool HasColumn(sql::Database& db, const char* table, const char* column) {
 // again (true: the checks are to be judged again).
 bool DropOlderQualityTables(sql::Database& db) {
     bool dropped = false;
-    for (const auto& [table, column] : {std::pair{"standard_references", "cruise"}, std::pair{"quality_notes", "cruise"},
+    for (const auto& [table, column] : {std::pair{"standard_references", "cruise"},
+                                        std::pair{"standard_references", "period_end"}, std::pair{"quality_notes", "cruise"},
                                         std::pair{"replicate_checks", "detection_limit_ug_l"}})
         if (HasObject(db, table) && !HasColumn(db, table, column)) {
             db.Execute((std::string("DROP TABLE ") + table).c_str());
@@ -167,7 +175,14 @@ std::map<std::string, CalibrationReading> CalibrationReadings(sql::Database& db,
     return readings;
 }
 
-std::vector<QualityStation> StationsOf(sql::Database& db, const std::string& cruise) {
+// The cruise's stations, or only those of one processing number.
+std::vector<QualityStation> StationsOf(sql::Database& db, const std::string& cruise,
+                                       const std::string* procNumber = nullptr) {
+    const std::string only = procNumber ? " AND s.proc_number = ?2" : "";
+    // One station's rows found by its id, not by going through the cruise's.
+    const std::string ofStations = procNumber ? "station_id IN (SELECT id FROM stations WHERE cruise = ?1 AND "
+                                                "proc_number = ?2)"
+                                              : "s.cruise = ?1";
     std::vector<QualityStation> stations;
     std::map<long long, std::size_t> at;
     // A further cast of a table shares the first cast's standards: they are judged once.
@@ -176,8 +191,9 @@ std::vector<QualityStation> StationsOf(sql::Database& db, const std::string& cru
                                         "low_copro_id, low_copro_begin, low_copro_end, high_copro_id, "
                                         "high_copro_begin, high_copro_end, ") +
                                 (marked ? "lab_run" : "NULL") +
-                                " FROM stations WHERE cruise = ?1 ORDER BY proc_number, \"cast\"");
+                                " FROM stations s WHERE cruise = ?1" + only + " ORDER BY proc_number, \"cast\"");
     head.Bind(1, cruise);
+    if (procNumber) head.Bind(2, *procNumber);
     while (head.Step()) {
         QualityStation s;
         s.key = head.Integer(0);
@@ -192,15 +208,18 @@ std::vector<QualityStation> StationsOf(sql::Database& db, const std::string& cru
         stations.push_back(std::move(s));
     }
     sql::Statement solid(db, "SELECT d.station_id, d.standard, d.value, d.end_value FROM solid_standards d "
-                             "JOIN stations s ON s.id = d.station_id WHERE s.cruise = ?1 ORDER BY d.standard");
+                             "JOIN stations s ON s.id = d.station_id WHERE " + ofStations +
+                                 " ORDER BY d.standard");
     solid.Bind(1, cruise);
+    if (procNumber) solid.Bind(2, *procNumber);
     while (solid.Step())
         if (const auto found = at.find(solid.Integer(0)); found != at.end())
             stations[found->second].standards.push_back({solid.Text(1), solid.Real(2), solid.Real(3)});
     sql::Statement samples(db, "SELECT r.station_id, r.depth_m, r.chla_ug_l, r.phaeo_ug_l, r.acid_ratio, r.rb, "
                                "r.filtered_ml, r.extract_ml FROM sample_rows r JOIN stations s ON s.id = r.station_id "
-                               "WHERE s.cruise = ?1 ORDER BY r.station_id, r.\"row\"");
+                               "WHERE " + ofStations + " ORDER BY r.station_id, r.\"row\"");
     samples.Bind(1, cruise);
+    if (procNumber) samples.Bind(2, *procNumber);
     while (samples.Step())
         if (const auto found = at.find(samples.Integer(0)); found != at.end())
             stations[found->second].samples.push_back({samples.Real(1), samples.Real(2), samples.Real(3),
@@ -250,32 +269,47 @@ QualitySettings ReadQualitySettings(sql::Database& db) {
     return settings;
 }
 
-void RefreshQualityChecks(sql::Database& db, const std::string& cruise) {
-    const QualitySettings settings = ReadQualitySettings(db);
-    const CruiseQuality quality = CheckCruise(StationsOf(db, cruise), settings, CalibrationReadings(db, cruise),
-                                              CalibrationDetectionLimit(db, cruise));
+namespace {
+
+std::string Exact(std::optional<double> value) {
+    if (!value) return "-";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", *value);
+    return text;
+}
+
+// What every station's judgement depends on besides the station itself: the settings and the
+// calibration. Kept with the checks, so a write can tell whether the other stations' rows still hold.
+std::string BasisOf(const QualitySettings& settings, const std::map<std::string, CalibrationReading>& calibration,
+                    std::optional<double> detectionLimit) {
+    std::string basis = "k " + std::to_string(settings.referenceStations) + " acid_min " +
+                        std::to_string(settings.acidMinSamples) + " top " + Exact(settings.topStandardReading);
+    for (const SettingRow& row : SettingRows()) basis += std::string(" ") + row.name + " " + Exact(settings.*row.member);
+    for (const auto& [name, reading] : calibration)
+        basis += " cal " + name + " " + Exact(reading.value) + " " + Exact(reading.sigma);
+    return basis + " lod " + Exact(detectionLimit);
+}
+
+struct Judging {
+    QualitySettings settings;
+    std::map<std::string, CalibrationReading> calibration;
+    std::optional<double> detectionLimit;
+    std::string basis;
+};
+
+Judging JudgingOf(sql::Database& db, const std::string& cruise) {
+    Judging j{ReadQualitySettings(db), CalibrationReadings(db, cruise), CalibrationDetectionLimit(db, cruise), {}};
+    j.basis = BasisOf(j.settings, j.calibration, j.detectionLimit);
+    return j;
+}
+
+long long NextJudged(sql::Database& db) {
     // The order of the judgements, so a reader without a cruise takes the one written last.
-    long long judged = 1;
-    {
-        sql::Statement last(db, "SELECT COALESCE(MAX(value), 0) + 1 FROM quality_notes WHERE name = 'judged'");
-        if (last.Step()) judged = last.Integer(0);
-    }
-    for (const char* drop :
-         {"DELETE FROM quality_notes WHERE cruise = ?1", "DELETE FROM standard_references WHERE cruise = ?1",
-          "DELETE FROM standard_checks WHERE station_id IN (SELECT id FROM stations WHERE cruise = ?1)",
-          "DELETE FROM replicate_checks WHERE station_id IN (SELECT id FROM stations WHERE cruise = ?1)",
-          "DELETE FROM session_check_rows WHERE station_id IN (SELECT id FROM stations WHERE cruise = ?1)"}) {
-        sql::Statement remove(db, drop);
-        remove.Bind(1, cruise).Run();
-    }
-    sql::Statement note(db, "INSERT INTO quality_notes VALUES (?1, ?2, ?3)");
-    note.Next(cruise).Next("lab_or_cal_left_out").Next(static_cast<long long>(quality.labOrCalLeftOut)).Run();
-    note.Next(cruise).Next("above_range_checked").Next(static_cast<long long>(quality.aboveRangeChecked)).Run();
-    note.Next(cruise).Next("judged").Next(judged).Run();
-    sql::Statement reference(db, "INSERT INTO standard_references VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    for (const auto& [name, r] : quality.references)
-        reference.Next(cruise).Next(name).Next(r.value).Next(r.sigma).Next(static_cast<long long>(r.stations))
-            .Next(r.source.empty() ? std::optional<std::string>() : r.source).Run();
+    sql::Statement last(db, "SELECT COALESCE(MAX(value), 0) + 1 FROM quality_notes WHERE name = 'judged'");
+    return last.Step() ? last.Integer(0) : 1;
+}
+
+void InsertChecks(sql::Database& db, const CruiseQuality& quality) {
     sql::Statement standard(db, "INSERT INTO standard_checks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (const StandardCheck& c : quality.standards)
         standard.Next(c.key).Next(c.standard).Next(c.value).Next(c.endValue).Next(c.deviationPct)
@@ -295,6 +329,120 @@ void RefreshQualityChecks(sql::Database& db, const std::string& cruise) {
     sql::Statement session(db, "INSERT OR REPLACE INTO session_check_rows VALUES (?1, ?2, ?3)");
     for (const SessionCheck& c : quality.sessions)
         session.Next(c.key).Next(std::string(SessionCheckWord(c.kind))).Next(c.detail).Run();
+}
+
+void JudgeWholeCruise(sql::Database& db, const std::string& cruise, const Judging& judging) {
+    const CruiseQuality quality =
+        CheckCruise(StationsOf(db, cruise), judging.settings, judging.calibration, judging.detectionLimit);
+    const long long judged = NextJudged(db);
+    for (const char* drop :
+         {"DELETE FROM quality_notes WHERE cruise = ?1", "DELETE FROM standard_references WHERE cruise = ?1",
+          "DELETE FROM quality_basis WHERE cruise = ?1",
+          "DELETE FROM standard_checks WHERE station_id IN (SELECT id FROM stations WHERE cruise = ?1)",
+          "DELETE FROM replicate_checks WHERE station_id IN (SELECT id FROM stations WHERE cruise = ?1)",
+          "DELETE FROM session_check_rows WHERE station_id IN (SELECT id FROM stations WHERE cruise = ?1)"}) {
+        sql::Statement remove(db, drop);
+        remove.Bind(1, cruise).Run();
+    }
+    sql::Statement note(db, "INSERT INTO quality_notes VALUES (?1, ?2, ?3)");
+    note.Next(cruise).Next("lab_or_cal_left_out").Next(static_cast<long long>(quality.labOrCalLeftOut)).Run();
+    note.Next(cruise).Next("above_range_checked").Next(static_cast<long long>(quality.aboveRangeChecked)).Run();
+    note.Next(cruise).Next("judged").Next(judged).Run();
+    sql::Statement basis(db, "INSERT INTO quality_basis VALUES (?1, ?2)");
+    basis.Next(cruise).Next(judging.basis).Run();
+    sql::Statement reference(db, "INSERT INTO standard_references VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    for (const auto& [name, r] : quality.references)
+        reference.Next(cruise).Next(name).Next(r.value).Next(r.sigma).Next(static_cast<long long>(r.stations))
+            .Next(r.source.empty() ? std::optional<std::string>() : r.source)
+            .Next(r.periodEnd.empty() ? std::optional<std::string>() : r.periodEnd).Run();
+    InsertChecks(db, quality);
+}
+
+std::set<std::string> NamesOf(const std::vector<QualityStation>& stations) {
+    std::set<std::string> names;
+    for (const QualityStation& station : stations)
+        if (!station.labOrCal)
+            for (const QualityStation::Standard& s : station.standards) names.insert(s.name);
+    return names;
+}
+
+// The references as the last judgement made them, when the stations written leave them as they
+// were: same settings and calibration, no standard new or gone, and no reading of the written
+// stations (before or after the write) inside a reference period or in one not yet complete.
+std::optional<std::map<std::string, StandardReference>> ReferencesStillHeld(
+    sql::Database& db, const std::string& cruise, const Judging& judging, const std::vector<QualityStation>& before,
+    const std::vector<QualityStation>& after) {
+    {
+        sql::Statement stored(db, "SELECT basis FROM quality_basis WHERE cruise = ?1");
+        stored.Bind(1, cruise);
+        if (!stored.Step() || stored.Text(0) != judging.basis) return std::nullopt;
+    }
+    std::map<std::string, StandardReference> references;
+    sql::Statement rows(db, "SELECT standard, reference, sigma, stations, source, period_end FROM "
+                            "standard_references WHERE cruise = ?1");
+    rows.Bind(1, cruise);
+    while (rows.Step()) {
+        StandardReference& r = references[rows.Text(0)];
+        r.value = rows.Real(1);
+        r.sigma = rows.Real(2);
+        r.stations = static_cast<int>(rows.Integer(3));
+        r.source = rows.Text(4);
+        r.periodEnd = rows.Text(5);
+    }
+    const std::set<std::string> was = NamesOf(before), is = NamesOf(after);
+    for (const std::string& name : was)
+        if (!is.contains(name)) return std::nullopt;  // perhaps no station has it any more
+    for (const std::string& name : is)
+        if (!references.contains(name)) return std::nullopt;
+    const int k = std::max(1, judging.settings.referenceStations);
+    for (const auto* stations : {&before, &after})
+        for (const QualityStation& station : *stations) {
+            if (station.labOrCal) continue;
+            for (const QualityStation::Standard& s : station.standards) {
+                if (!s.begin || *s.begin <= 0) continue;  // no reading: no part of any period
+                const StandardReference& r = references.at(s.name);
+                if (r.stations < k || station.procNumber <= r.periodEnd) return std::nullopt;
+            }
+        }
+    return references;
+}
+
+}  // namespace
+
+void RefreshQualityChecks(sql::Database& db, const std::string& cruise) {
+    JudgeWholeCruise(db, cruise, JudgingOf(db, cruise));
+}
+
+std::vector<QualityStation> QualityStationsOf(sql::Database& db, const std::string& cruise,
+                                              const std::string& procNumber) {
+    return StationsOf(db, cruise, &procNumber);
+}
+
+void JudgeWrittenStations(sql::Database& db, const std::string& cruise, const std::vector<QualityStation>& before,
+                          const std::vector<QualityStation>& after) {
+    const Judging judging = JudgingOf(db, cruise);
+    const auto references = ReferencesStillHeld(db, cruise, judging, before, after);
+    if (!references) {
+        JudgeWholeCruise(db, cruise, judging);
+        return;
+    }
+    // The other stations' rows stand: only the written stations are judged (the rows of the ones
+    // they replaced went with them).
+    const CruiseQuality quality =
+        CheckStationsAgainst(after, judging.settings, judging.calibration, judging.detectionLimit, *references);
+    for (const char* drop : {"DELETE FROM standard_checks WHERE station_id = ?1",
+                             "DELETE FROM replicate_checks WHERE station_id = ?1",
+                             "DELETE FROM session_check_rows WHERE station_id = ?1"}) {
+        sql::Statement remove(db, drop);
+        for (const QualityStation& station : after) remove.Bind(1, station.key).Run();
+    }
+    long long labOrCal = quality.labOrCalLeftOut;
+    for (const QualityStation& station : before) labOrCal -= station.labOrCal;
+    const long long judged = NextJudged(db);
+    sql::Statement note(db, "UPDATE quality_notes SET value = CASE name WHEN 'judged' THEN ?2 ELSE value + ?3 END "
+                            "WHERE cruise = ?1 AND name IN ('judged', 'lab_or_cal_left_out')");
+    note.Next(cruise).Next(judged).Next(labOrCal).Run();
+    InsertChecks(db, quality);
 }
 
 void RefreshQualityChecks(sql::Database& db) {

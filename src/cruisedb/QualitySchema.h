@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cruisedb/Sqlite.h"
+#include "quality/CruiseQuality.h"
 #include "quality/QualityChecks.h"
 
 namespace tavo {
@@ -19,6 +21,14 @@ QualitySettings ReadQualitySettings(sql::Database& db);
 // calibrations in the database and replaces its stored checks, inside the caller's transaction.
 // The cruises one database holds are judged apart: each by its own references.
 void RefreshQualityChecks(sql::Database& db, const std::string& cruise);
+// What the judgement reads of the stations of one processing number, as the database holds them now.
+std::vector<QualityStation> QualityStationsOf(sql::Database& db, const std::string& cruise,
+                                              const std::string& procNumber);
+// After a write of stations (before: as they were, after: as they are now): when the reference
+// periods, the settings and the calibration are as the last judgement left them, only the written
+// stations are judged again; otherwise the whole cruise, as RefreshQualityChecks does.
+void JudgeWrittenStations(sql::Database& db, const std::string& cruise, const std::vector<QualityStation>& before,
+                          const std::vector<QualityStation>& after);
 // Every cruise of the database.
 void RefreshQualityChecks(sql::Database& db);
 

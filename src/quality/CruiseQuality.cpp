@@ -21,25 +21,34 @@ StandardState Worse(StandardState a, StandardState b) {
     return static_cast<int>(a) > static_cast<int>(b) ? a : b;
 }
 
-void CheckStandards(const std::vector<QualityStation>& stations, const QualitySettings& settings,
+void MakeReferences(const std::vector<QualityStation>& stations, const QualitySettings& settings,
                     const std::map<std::string, CalibrationReading>& calibration, CruiseQuality& quality) {
     // The reference period: the first k ordinary stations that read the standard.
     std::map<std::string, std::vector<double>> period;
+    std::map<std::string, std::string> periodEnd;
     std::vector<std::string> names;
     for (const QualityStation& station : stations)
         for (const QualityStation::Standard& s : station.standards) {
             if (std::find(names.begin(), names.end(), s.name) == names.end()) names.push_back(s.name);
             const auto begin = Read(s.begin);
             auto& values = period[s.name];
-            if (begin && values.size() < static_cast<std::size_t>(std::max(1, settings.referenceStations)))
+            if (begin && values.size() < static_cast<std::size_t>(std::max(1, settings.referenceStations))) {
                 values.push_back(*begin);
+                periodEnd[s.name] = station.procNumber;
+            }
         }
     for (const std::string& name : names) {
         const auto found = calibration.find(name);
-        quality.references[name] =
-            ReferenceOf(period[name], found == calibration.end() ? std::nullopt : std::optional(found->second),
-                        settings.referenceStations);
+        StandardReference& reference = quality.references[name];
+        reference = ReferenceOf(period[name], found == calibration.end() ? std::nullopt : std::optional(found->second),
+                                settings.referenceStations);
+        reference.periodEnd = periodEnd[name];
     }
+}
+
+void JudgeStandards(const std::vector<QualityStation>& stations, const QualitySettings& settings,
+                    const std::map<std::string, StandardReference>& references, CruiseQuality& quality) {
+    const StandardReference none;
     for (const QualityStation& station : stations)
         for (const QualityStation::Standard& s : station.standards) {
             StandardCheck check;
@@ -48,7 +57,8 @@ void CheckStandards(const std::vector<QualityStation>& stations, const QualitySe
             check.value = Read(s.begin);
             check.endValue = Read(s.end);
             if (!check.value && !check.endValue) continue;
-            const StandardReference& reference = quality.references[s.name];
+            const auto found = references.find(s.name);
+            const StandardReference& reference = found == references.end() ? none : found->second;
             std::optional<StandardState> state;
             for (const auto& [value, deviation] :
                  {std::pair{check.value, &check.deviationPct}, std::pair{check.endValue, &check.endDeviationPct}}) {
@@ -150,16 +160,21 @@ std::optional<double> DetectionLimitInWater(double extractUgL, std::optional<dou
     return extractUgL * *extractMl / *filteredMl;
 }
 
-CruiseQuality CheckCruise(const std::vector<QualityStation>& stations, const QualitySettings& settings,
-                          const std::map<std::string, CalibrationReading>& calibration,
-                          std::optional<double> detectionLimitExtractUgL) {
-    CruiseQuality quality;
+namespace {
+
+// Everything but the references, of the stations given.
+std::vector<QualityStation> JudgeStations(const std::vector<QualityStation>& stations, const QualitySettings& settings,
+                                          const std::map<std::string, CalibrationReading>& calibration,
+                                          std::optional<double> detectionLimitExtractUgL,
+                                          const std::map<std::string, StandardReference>* references,
+                                          CruiseQuality& quality) {
     // Laboratory and calibration runs are not the cruise's: out of every check, counted.
     std::vector<QualityStation> cruise;
     for (const QualityStation& station : stations)
         if (station.labOrCal) ++quality.labOrCalLeftOut;
         else cruise.push_back(station);
-    CheckStandards(cruise, settings, calibration, quality);
+    if (!references) MakeReferences(cruise, settings, calibration, quality);
+    JudgeStandards(cruise, settings, references ? *references : quality.references, quality);
     std::optional<double> top = settings.topStandardReading;
     if (const auto found = calibration.find("top"); found != calibration.end()) top = found->second.value;
     quality.aboveRangeChecked = top.has_value();
@@ -167,6 +182,26 @@ CruiseQuality CheckCruise(const std::vector<QualityStation>& stations, const Qua
         CheckReplicates(station, settings, detectionLimitExtractUgL, quality);
         CheckSession(station, settings, top, quality);
     }
+    return cruise;
+}
+
+}  // namespace
+
+CruiseQuality CheckCruise(const std::vector<QualityStation>& stations, const QualitySettings& settings,
+                          const std::map<std::string, CalibrationReading>& calibration,
+                          std::optional<double> detectionLimitExtractUgL) {
+    CruiseQuality quality;
+    JudgeStations(stations, settings, calibration, detectionLimitExtractUgL, nullptr, quality);
+    return quality;
+}
+
+CruiseQuality CheckStationsAgainst(const std::vector<QualityStation>& stations, const QualitySettings& settings,
+                                   const std::map<std::string, CalibrationReading>& calibration,
+                                   std::optional<double> detectionLimitExtractUgL,
+                                   const std::map<std::string, StandardReference>& references) {
+    CruiseQuality quality;
+    quality.references = references;
+    JudgeStations(stations, settings, calibration, detectionLimitExtractUgL, &references, quality);
     return quality;
 }
 

@@ -75,6 +75,13 @@ CruiseQuality CheckCruise(const std::vector<QualityStation>& stations, const Qua
                           const std::map<std::string, CalibrationReading>& calibration,
                           std::optional<double> detectionLimitExtractUgL = std::nullopt);
 
+// The same checks of some stations only, against references already made (a reference period that
+// none of them is part of); labOrCalLeftOut counts theirs, references stays as given.
+CruiseQuality CheckStationsAgainst(const std::vector<QualityStation>& stations, const QualitySettings& settings,
+                                   const std::map<std::string, CalibrationReading>& calibration,
+                                   std::optional<double> detectionLimitExtractUgL,
+                                   const std::map<std::string, StandardReference>& references);
+
 // A detection limit in ug/L of extract as a limit in water for a sample of these volumes (mL);
 // none without both volumes.
 std::optional<double> DetectionLimitInWater(double extractUgL, std::optional<double> extractMl,

@@ -29,6 +29,7 @@ struct StandardReference {
     std::optional<double> sigma;  // none or 0: only the percent band applies
     int stations = 0;             // readings in the reference period
     std::string source;           // "calibration" or "first k stations"
+    std::string periodEnd;        // processing number of the period's last station (set by the cruise's checks)
 };
 
 // What a calibration run says of one standard, when a calibration exists.
