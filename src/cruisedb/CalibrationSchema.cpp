@@ -74,17 +74,6 @@ CREATE TABLE IF NOT EXISTS calibration_references (
 );
 )sql";
 
-bool HasColumn(sql::Database& db, const char* table, const char* column) {
-    sql::Statement columns(db, std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?1");
-    columns.Bind(1, column);
-    return columns.Step();
-}
-
-void AddColumn(sql::Database& db, const char* table, const char* column, const char* type) {
-    if (HasColumn(db, table, column)) return;
-    db.Execute((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str());
-}
-
 }  // namespace
 
 void AddCalibrationSchema(sql::Database& db) {

@@ -210,8 +210,7 @@ std::vector<FinalValueRow> ReadFinalValues(sql::Database& db) {
 }
 
 std::optional<FinalCalibrations> ReadFinalCalibrations(sql::Database& db, const std::string& cruise) {
-    sql::Statement columns(db, "SELECT 1 FROM pragma_table_info('stations') WHERE name = 'post_calibration_id'");
-    if (!columns.Step()) return std::nullopt;  // an older program's database, never finalized
+    if (!sql::HasColumn(db, "stations", "post_calibration_id")) return std::nullopt;  // never finalized
     sql::Statement last(db,
                         "SELECT pre_calibration_id, post_calibration_id, final_method FROM stations WHERE cruise = ?1 "
                         "AND final_f IS NOT NULL AND pre_calibration_id IS NOT NULL AND post_calibration_id IS NOT "

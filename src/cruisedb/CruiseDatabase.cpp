@@ -222,8 +222,7 @@ namespace {
 // The samples view's columns, but a station's final values (tavo --cruise-finalize) in place of
 // those computed at sea where it has them: the archive files are of the cruise's final results.
 std::string SampleColumns(sql::Database& db) {
-    sql::Statement finalized(db, "SELECT 1 FROM pragma_table_info('stations') WHERE name = 'final_f'");
-    const bool finals = finalized.Step();  // none in an older program's database
+    const bool finals = sql::HasColumn(db, "stations", "final_f");  // none in an older program's database
     return std::string("SELECT s.cruise, s.proc_number, s.\"cast\", s.line, s.station, s.cast_type, s.latitude, "
                        "s.longitude, s.utc_trip, s.filtration_time, r.depth_m, r.bottle, r.vial, r.filtered_ml, "
                        "r.extract_ml, r.rb, r.ra, ") +
@@ -367,9 +366,8 @@ std::vector<CruiseStation> ReadCruiseStations(const std::filesystem::path& file,
         sql::Statement rows(*db, std::string("SELECT ") + kSampleColumns +
                                      " FROM sample_rows WHERE station_id = ?1 ORDER BY \"row\"");
         // An older database has no solid standards table.
-        sql::Statement exists(*db, "SELECT 1 FROM sqlite_master WHERE name = 'solid_standards'");
         std::optional<sql::Statement> solid;
-        if (exists.Step())
+        if (sql::HasObject(*db, "solid_standards"))
             solid.emplace(*db, "SELECT standard, value, end_value FROM solid_standards WHERE station_id = ?1");
         while (head.Step()) {
             CruiseStation s;

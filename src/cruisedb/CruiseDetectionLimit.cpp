@@ -6,8 +6,7 @@
 namespace tavo {
 
 std::optional<double> CalibrationDetectionLimit(sql::Database& db, const std::string& cruise) {
-    sql::Statement exists(db, "SELECT 1 FROM sqlite_master WHERE name = 'calibrations'");
-    if (!exists.Step()) return std::nullopt;
+    if (!sql::HasObject(db, "calibrations")) return std::nullopt;
     sql::Statement limit(db, "SELECT detection_limit_ug_l FROM calibrations WHERE cruise = ?1 AND accepted = 1 "
                              "AND detection_limit_ug_l > 0 ORDER BY COALESCE(run_date, calibration_date), id LIMIT 1");
     limit.Bind(1, cruise);

@@ -125,12 +125,6 @@ std::vector<std::pair<std::string, std::string>> Columns(sql::Database& db, cons
 
 // Each step below brings one thing up to date and does nothing where it is there already, so
 // the steps can run in any database of an older program, whatever it holds.
-void AddColumn(sql::Database& db, const std::string& table, const std::string& column,
-               const std::string& declaration) {
-    for (const auto& [name, type] : Columns(db, table))
-        if (name == column) return;
-    db.Execute(("ALTER TABLE " + table + " ADD COLUMN " + column + " " + declaration).c_str());
-}
 
 // Older programs stored the station files' Windows-1252 bytes, which a UTF-8 reader refuses.
 void TextsToUtf8(sql::Database& db) {

@@ -10,8 +10,7 @@ namespace {
 
 // A database no save of this program has judged yet has no checks, or checks of an older shape.
 bool Judged(sql::Database& db) {
-    sql::Statement known(db, "SELECT 1 FROM pragma_table_info('quality_notes') WHERE name = 'cruise'");
-    return known.Step();
+    return sql::HasColumn(db, "quality_notes", "cruise");
 }
 
 QualityRows ReadRows(sql::Database& db, const std::string& cruise) {

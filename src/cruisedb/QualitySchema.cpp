@@ -121,18 +121,6 @@ const std::vector<SettingRow>& SettingRows() {
     return rows;
 }
 
-bool HasObject(sql::Database& db, const char* name) {
-    sql::Statement find(db, "SELECT 1 FROM sqlite_master WHERE name = ?1");
-    find.Bind(1, name);
-    return find.Step();
-}
-
-bool HasColumn(sql::Database& db, const char* table, const char* column) {
-    sql::Statement columns(db, (std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?1").c_str());
-    columns.Bind(1, column);
-    return columns.Step();
-}
-
 // The stored checks are made anew at every write: a table of an older shape is dropped and made
 // again (true: the checks are to be judged again).
 bool DropOlderQualityTables(sql::Database& db) {

@@ -156,4 +156,21 @@ void Transaction::Commit() {
     m_open = false;
 }
 
+bool HasObject(Database& db, const std::string& name) {
+    Statement find(db, "SELECT 1 FROM sqlite_master WHERE name = ?1");
+    find.Bind(1, name);
+    return find.Step();
+}
+
+bool HasColumn(Database& db, const std::string& table, const std::string& column) {
+    Statement find(db, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+    find.Bind(1, table).Bind(2, column);
+    return find.Step();
+}
+
+void AddColumn(Database& db, const std::string& table, const std::string& column, const std::string& declaration) {
+    if (!HasColumn(db, table, column))
+        db.Execute(("ALTER TABLE " + table + " ADD COLUMN " + column + " " + declaration).c_str());
+}
+
 }  // namespace tavo::sql

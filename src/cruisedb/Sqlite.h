@@ -92,4 +92,10 @@ private:
     bool m_open = true;
 };
 
+// What an older program's database may lack: a table or view of that name, a table's column.
+bool HasObject(Database& db, const std::string& name);
+bool HasColumn(Database& db, const std::string& table, const std::string& column);
+// Adds the column unless the table has it (NULL in the rows there already).
+void AddColumn(Database& db, const std::string& table, const std::string& column, const std::string& declaration);
+
 }  // namespace tavo::sql
