@@ -13,7 +13,6 @@
 namespace tavo {
 namespace {
 
-constexpr int kEditorWidth = 34;  // characters of a line the editor shows and replaces
 constexpr std::string_view kAveMark = "AVE";
 
 constexpr std::array<const char*, 4> kGroups = {"Cruise Settings", "Fluorometer Settings", "Sample Settings",

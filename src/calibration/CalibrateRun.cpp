@@ -21,7 +21,6 @@ constexpr int kDoorFactorLine = 7;
 constexpr int kAcidRatioLine = 8;
 constexpr int kFilteredVolumeLine = 18;
 constexpr int kExtractionVolumeLine = 19;
-constexpr int kEditorWidth = 34;  // the configuration editor's width for these lines
 
 std::string FileName(const std::string& path) {
     const std::size_t slash = path.find_last_of("\\/");

@@ -10,7 +10,6 @@ namespace tavo {
 namespace {
 
 constexpr int kPortWidth = 30;
-constexpr int kEditorWidth = 34;  // as the configuration editor writes every line
 constexpr std::string_view kBlanks = " \t";
 
 // The line's first word and what follows it, leading blanks of both taken off.

@@ -9,6 +9,8 @@ namespace tavo {
 inline constexpr int kConfigLines = 41;
 // Where a line's comment starts when its value fits the 35-character value field.
 inline constexpr std::size_t kCommentColumn = 35;
+// The characters of a line the configuration editor shows and writes back.
+inline constexpr int kEditorWidth = 34;
 
 // The configuration file and the history copies beside it (history name + processing number).
 inline constexpr std::string_view kConfigurationPath = "c:\\tavo\\tavo.cfg";
