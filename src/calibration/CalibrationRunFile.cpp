@@ -4,14 +4,13 @@
 
 #include "common/Text.h"
 #include "model/RunSteps.h"
+#include "output/CruiseRebuild.h"
 #include "output/CruiseRecord.h"
 
 namespace tavo {
 namespace {
 
 constexpr std::size_t kHeaderLines = 5;
-constexpr std::size_t kSampleLineWidth = 42;
-constexpr std::size_t kSampleLineWidths[] = {1, 4, 5, 5, 3, 4, 4, 8, 8};
 constexpr std::size_t kReportLeftWidth = 34;
 constexpr std::size_t kLogFields = 14;
 
@@ -30,42 +29,16 @@ std::vector<std::string> Split(const std::string& line, char separator) {
     return fields;
 }
 
-// The fixed-width fields of a sample line; a line with a field wider than its width by its blanks.
-std::vector<std::string> SampleFields(const std::string& line) {
-    if (line.size() != kSampleLineWidth) return Split(line, ' ');
-    std::vector<std::string> fields;
-    std::size_t at = 0;
-    for (const std::size_t width : kSampleLineWidths) {
-        fields.push_back(Trim(line.substr(at, width)));
-        at += width;
-    }
-    return fields;
-}
-
-// "041464" as the station file keeps a reading: 4.1464; the skipped mark and no digits: none.
-std::optional<double> StoredReading(const std::vector<std::string>& fields, std::size_t index) {
-    if (index >= fields.size() || fields[index].size() < 5) return std::nullopt;
-    const std::string& digits = fields[index];
-    return StoredNumber(digits.substr(0, digits.size() - 4) + "." + digits.substr(digits.size() - 4));
-}
-
 std::optional<double> FirstValue(const std::string& line) {
     const std::vector<std::string> fields = Split(line, ' ');
     return fields.empty() ? std::nullopt : StoredNumber(fields[0]);
 }
 
 void ReadCopros(const std::vector<std::string>& html, CalibrationRun& run) {
-    for (const std::string& line : html) {
-        if (line.size() <= kReportLeftWidth || line.rfind(std::string(kReportLeftWidth, ' '), 0) != 0) continue;
-        const std::string right = Trim(line.substr(kReportLeftWidth));
-        const std::size_t colon = right.find(": ");
-        if (right.rfind("Copro ", 0) != 0 || colon == std::string::npos) continue;
-        const std::string values = right.substr(colon + 2);
-        const std::size_t slash = values.find('/');
-        RunStandard s{right.substr(0, colon), StoredNumber(values.substr(0, slash)), std::nullopt};
-        if (slash != std::string::npos) s.end = StoredNumber(values.substr(slash + 1));
-        run.standards.push_back(s);
-    }
+    for (const std::string& line : html)
+        if (line.rfind(std::string(kReportLeftWidth, ' '), 0) == 0)
+            if (const std::optional<ReportCopro> copro = ReportCoproOf(line))
+                run.standards.push_back({"Copro " + copro->id, copro->begin, copro->end});
 }
 
 // The shown average of the last timer line in each save step of a solid standard, and the date
@@ -107,8 +80,11 @@ RunRead ReadCalibrationRun(const TextFiles& files, const std::string& dataPath, 
     if (Trim((*lines)[3]) != Trim((*lines)[2])) run.endBlank = FirstValue((*lines)[3]);
     bool anyReading = false;
     for (std::size_t i = kHeaderLines; i < lines->size(); ++i) {
-        const std::vector<std::string> f = SampleFields((*lines)[i]);
-        RunReading r{static_cast<int>(i - kHeaderLines + 1), StoredReading(f, 7), StoredReading(f, 8)};
+        const std::vector<std::string> f = SampleLineFields((*lines)[i]);
+        const auto reading = [&](std::size_t index) {
+            return index < f.size() ? StoredReadingValue(f[index]) : std::nullopt;
+        };
+        RunReading r{static_cast<int>(i - kHeaderLines + 1), reading(7), reading(8)};
         anyReading = anyReading || r.rb;
         run.rows.push_back(r);
     }

@@ -57,11 +57,6 @@ std::string Field(const std::vector<std::string>& fields, std::size_t index) {
     return index < fields.size() ? Trim(fields[index]) : std::string();
 }
 
-// "09000" as the station file keeps a reading: "0.9000".
-std::optional<double> StoredReadingValue(const std::string& digits) {
-    if (digits.size() < 5) return std::nullopt;
-    return StoredNumber(digits.substr(0, digits.size() - 4) + "." + digits.substr(digits.size() - 4));
-}
 
 std::string Unescaped(std::string text) {
     for (const auto& [reference, character] : {std::pair<std::string, std::string>{"&lt;", "<"},
@@ -99,17 +94,6 @@ struct Report {
     std::vector<std::optional<std::vector<std::string>>> rows;
 };
 
-void ReadCopro(const std::string& line, std::string& id, std::optional<double>& begin,
-               std::optional<double>& end) {
-    const std::string right = Trim(line.substr(std::min(line.size(), kReportLeftWidth)));
-    const std::size_t colon = right.find(": ");
-    if (right.rfind("Copro ", 0) != 0 || colon == std::string::npos) return;
-    id = Trim(right.substr(6, colon - 6));
-    const std::string values = right.substr(colon + 2);
-    const std::size_t slash = values.find('/');
-    begin = StoredNumber(values.substr(0, slash));
-    if (slash != std::string::npos) end = StoredNumber(values.substr(slash + 1));
-}
 
 std::optional<Report> ReadReport(const std::vector<std::string>& html) {
     Report report;
@@ -127,10 +111,18 @@ std::optional<Report> ReadReport(const std::vector<std::string>& html) {
         } else if (line.rfind("    Read: ", 0) == 0) {
             report.readTime = IsoLocal(Trim(line.substr(10, kReportLeftWidth - 10)));
         } else if (Contains(line, "Copro ") && line.rfind(std::string(kReportLeftWidth, ' '), 0) == 0) {
-            if (copros++ == 0)
-                ReadCopro(line, report.lowCoproId, report.lowCoproBegin, report.lowCoproEnd);
-            else
-                ReadCopro(line, report.highCoproId, report.highCoproBegin, report.highCoproEnd);
+            const bool low = copros++ == 0;
+            if (const std::optional<ReportCopro> copro = ReportCoproOf(line)) {
+                if (low) {
+                    report.lowCoproId = copro->id;
+                    report.lowCoproBegin = copro->begin;
+                    report.lowCoproEnd = copro->end;
+                } else {
+                    report.highCoproId = copro->id;
+                    report.highCoproBegin = copro->begin;
+                    report.highCoproEnd = copro->end;
+                }
+            }
         }
     }
     return std::nullopt;
@@ -176,14 +168,6 @@ std::string ProcText(int number) {
     return PadText(std::to_string(number), 3, "L", "0");
 }
 
-// A station file's sample line as the station load splits it: at its blanks, or, for a line of an
-// earlier version whose fields touch ("  09100.5"), at the layout's widths.
-std::vector<std::string> SampleLineFields(const std::string& line) {
-    std::vector<std::string> fields = Fields(line);
-    if (fields.size() != kStoredSampleFields)
-        if (const auto fixed = FixedWidthSampleFields(line)) fields.assign(fixed->begin(), fixed->end());
-    return fields;
-}
 
 // The header fields of a station file: five lines, then its sample lines.
 CruiseStation StationHeader(Program& program, const std::vector<std::string>& header,
@@ -340,6 +324,34 @@ std::optional<CastFile> CastFileOf(Program& program, const std::vector<StationFi
 }
 
 }  // namespace
+
+// "09000" as the station file keeps a reading: "0.9000".
+std::optional<double> StoredReadingValue(const std::string& digits) {
+    if (digits.size() < 5) return std::nullopt;
+    return StoredNumber(digits.substr(0, digits.size() - 4) + "." + digits.substr(digits.size() - 4));
+}
+
+// A station file's sample line as the station load splits it: at its blanks, or, for a line of an
+// earlier version whose fields touch ("  09100.5"), at the layout's widths.
+std::vector<std::string> SampleLineFields(const std::string& line) {
+    std::vector<std::string> fields = Fields(line);
+    if (fields.size() != kStoredSampleFields)
+        if (const auto fixed = FixedWidthSampleFields(line)) fields.assign(fixed->begin(), fixed->end());
+    return fields;
+}
+
+std::optional<ReportCopro> ReportCoproOf(const std::string& line) {
+    const std::string right = Trim(line.substr(std::min(line.size(), kReportLeftWidth)));
+    const std::size_t colon = right.find(": ");
+    if (right.rfind("Copro ", 0) != 0 || colon == std::string::npos) return std::nullopt;
+    ReportCopro copro;
+    copro.id = Trim(right.substr(6, colon - 6));
+    const std::string values = right.substr(colon + 2);
+    const std::size_t slash = values.find('/');
+    copro.begin = StoredNumber(values.substr(0, slash));
+    if (slash != std::string::npos) copro.end = StoredNumber(values.substr(slash + 1));
+    return copro;
+}
 
 std::vector<CruiseStation> StationsFromFiles(Program& program, std::vector<RebuildSkip>& skipped,
                                              const RebuildProgress& progress, std::vector<RebuildSkip>* incomplete) {

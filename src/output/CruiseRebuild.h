@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,20 @@ struct RebuildResult {
 };
 
 // Done stations of all, after each station file.
+// Reading back what a save wrote, as the rebuild reads it.
+// A station file's sample line: split at its blanks, or, for a line of an earlier version whose
+// fields touch ("  09100.5"), at the layout's widths.
+std::vector<std::string> SampleLineFields(const std::string& line);
+// A reading as the station file keeps it: "09000" is 0.9; nothing for fewer than five characters.
+std::optional<double> StoredReadingValue(const std::string& digits);
+// A copro line of the HTML report's right column, unescaped ("Copro 3-1: 0.1230/0.1250").
+struct ReportCopro {
+    std::string id;  // "3-1"
+    std::optional<double> begin;
+    std::optional<double> end;
+};
+std::optional<ReportCopro> ReportCoproOf(const std::string& line);
+
 using RebuildProgress = std::function<void(int done, int total)>;
 
 // The stations of the data folder (configuration line 3) as the saves wrote them: each station file
